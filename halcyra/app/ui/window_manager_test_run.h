@@ -17,9 +17,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_fit_check.h"
@@ -112,6 +114,33 @@ inline QRect FrameOnScreen(const QWidget& window) {
     WaitMs(150);
   }
   return last;
+}
+
+// Our windows from the bottom of the window manager's stacking order to the top.
+inline std::vector<unsigned long> StackingOrder() {
+  QProcess xprop;
+  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  std::vector<unsigned long> ids;
+  if (!xprop.waitForFinished(kWaitBoundMs)) return ids;
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  const qsizetype hash = out.indexOf("# ");
+  if (hash < 0) return ids;
+  for (const QString& part : out.mid(hash + 2).split(',')) {
+    bool ok = false;
+    const unsigned long id = part.trimmed().toULong(&ok, 16);
+    if (ok) ids.push_back(id);
+  }
+  return ids;
+}
+
+// True when the window manager stacks `upper` above `lower`.
+inline bool StackedAbove(QWidget& upper, QWidget& lower) {
+  const std::vector<unsigned long> ids = StackingOrder();
+  const auto at = [&ids](QWidget& w) {
+    return std::find(ids.begin(), ids.end(), static_cast<unsigned long>(w.winId())) - ids.begin();
+  };
+  const auto u = at(upper), l = at(lower);
+  return u < static_cast<long>(ids.size()) && l < static_cast<long>(ids.size()) && u > l;
 }
 
 // How far a frame centred by the program may stand off the centre: before a window is mapped the

@@ -46,6 +46,7 @@ constexpr const char* kInnerTests =
     "WindowOrderInnerStartTest.DISABLED_AChartShownByTheStartsCommandIsInFront";
 
 using test::ActiveWindowId;
+using test::StackedAbove;
 
 // The title of our window with that id, or the id itself.
 std::string WindowName(unsigned long id) {
@@ -145,33 +146,6 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
   EXPECT_TRUE(BecomesActive(*report)) << "after the error box, " << WindowName(ActiveWindowId())
                                       << " is active, not the report window";
   report->close();
-}
-
-// Our windows from the bottom of the window manager's stacking order to the top.
-std::vector<unsigned long> StackingOrder() {
-  QProcess xprop;
-  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-  std::vector<unsigned long> ids;
-  if (!xprop.waitForFinished(test::kWaitBoundMs)) return ids;
-  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
-  const qsizetype hash = out.indexOf("# ");
-  if (hash < 0) return ids;
-  for (const QString& part : out.mid(hash + 2).split(',')) {
-    bool ok = false;
-    const unsigned long id = part.trimmed().toULong(&ok, 16);
-    if (ok) ids.push_back(id);
-  }
-  return ids;
-}
-
-// True when the window manager stacks `upper` above `lower`.
-bool StackedAbove(QWidget& upper, QWidget& lower) {
-  const std::vector<unsigned long> ids = StackingOrder();
-  const auto at = [&ids](QWidget& w) {
-    return std::find(ids.begin(), ids.end(), static_cast<unsigned long>(w.winId())) - ids.begin();
-  };
-  const auto u = at(upper), l = at(lower);
-  return u < static_cast<long>(ids.size()) && l < static_cast<long>(ids.size()) && u > l;
 }
 
 // Windows opened by the user's action come up in front and active: the program's own document

@@ -61,6 +61,13 @@
 namespace hy {
 namespace {
 
+// The summary, comments and life events of the focused chart emptied: no chart is listed.
+void ClearChartPanes(::Ui::ChartDatabaseDialog& ui) {
+  ui.PrimaryView->clear();
+  ui.Memo->clear();
+  ui.lstEvents->clear();
+}
+
 constexpr const char* kWindowName = "ChartDB";
 constexpr const char* kMainSection = "Halcyra";
 
@@ -188,10 +195,9 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   })->setEnabled(static_cast<bool>(ChartDatabaseWindowHooks().chart_search));
   add(3, "mnuEmail0", "Email &Selected Charts Only...", [this] { EmailCharts(true); });
   add(3, "mnuEmail1", "Email &All Charts...", [this] { EmailCharts(false); });
-  // Alt+S and Alt+A already pick the two Email entries of this group; a letter shared in a menu only
-  // moves between the entries, so the Export entries take X and P.
-  add(3, "mnuExp1", "E&xport Selected Charts...", [this] { ExportCharts(true); });
-  add(3, "mnuExp2", "Ex&port All Charts...", [this] { ExportCharts(false); });
+  // S and A are shared with the Email entries: in the open menu the key moves between the two.
+  add(3, "mnuExp1", "Export &Selected Charts...", [this] { ExportCharts(true); });
+  add(3, "mnuExp2", "Export &All Charts...", [this] { ExportCharts(false); });
   add(3, "mnuBirthday", "Add to &Birthday Reminders...", [this] { AddToBirthdayReminders(); });
 
   mnuMRUList_ = new QMenu(this);
@@ -253,7 +259,8 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   });
   connect(ui_->chkPreview, &QCheckBox::toggled, this, [this](bool on) {
     if (on) {
-      // The preview opens beside this window, which keeps the focus: the user goes on in the list.
+      // The preview opens beside this window, clear of it; this window keeps the focus: the user
+      // goes on in the list.
       SelectionChanged();
       raise();
       activateWindow();
@@ -500,6 +507,7 @@ void ChartDatabaseDialog::SelectionChanged() {
     rows_->EndListChange();
     ui_->FileDesc->clear();
     ui_->Records->setText("0");
+    ClearChartPanes(*ui_);
   }
   const int selected = static_cast<int>(SelectedPositions().size());
   ui_->SelRecs->setText(QString::number(selected));
@@ -545,6 +553,9 @@ bool ChartDatabaseDialog::ShowChartCommentsEvents() {
   const int record = ChartSaving().EditRecord;
   if (record < 1) {
     ui_->PrimaryView->clear();
+    // Charts listed but none focused: the comments and events stay. No chart listed (a new or
+    // emptied file): nothing of the file listed before stays under the empty list.
+    if (rows_->rowCount() == 0) ClearChartPanes(*ui_);
     return true;
   }
   ChartRecord chart;

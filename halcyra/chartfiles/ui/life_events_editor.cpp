@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -212,6 +213,13 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
   OK_Command_->setToolTip("Proceed");
   OK_Command_->setAutoDefault(false);
   CancelButton_->setAutoDefault(false);
+  // At the window's least size the row is narrower than the buttons' usual widths: each may then
+  // narrow down to its caption with the style's margins, never into the caption.
+  for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+    const int margins = 2 * (b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                             b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+    b->setMinimumWidth(b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() + margins);
+  }
   main->addWidget(panel);
 
   timLookup_ = new QTimer(this);

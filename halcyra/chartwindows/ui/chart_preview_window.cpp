@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +43,7 @@
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/ui/user_input_simple.h"
 #include "halcyra/wheel/wheel_design.h"
+#include "platform/ui/screen_fit.h"
 
 namespace hy {
 namespace {
@@ -69,6 +72,42 @@ std::string ChartItemCaption(int slot) {
   if (!IsValidSlot(slot)) return std::string();
   std::string name = TrimBlanks(ChartTable(slot).Record.Details.Name);
   return name.empty() ? "Chart " + std::to_string(ChartTable(slot).ChartId) : name;
+}
+
+// True when the window-placement file holds a placement of the window (a state or a position):
+// it then comes up there rather than centred.
+bool PlacementStored(const std::string& window) {
+  for (const char* key : {"State", "Left", "Top"}) {
+    if (!ReadIniStringFile(FormSection(window, ""), key, "", FormDesktopPath()).empty()) return true;
+  }
+  return false;
+}
+
+// Puts `window` (not shown yet, so not framed) beside `anchor` (shown), top edges level: on the
+// right when its frame fits there within the screen's free area, else on the left, else on the side
+// with more room, kept on the screen (over the anchor's edge as little as it can be).
+void PlaceBeside(QWidget& window, const QWidget& anchor) {
+  const QScreen* screen = anchor.screen() ? anchor.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  const QRect beside = anchor.frameGeometry();
+  // The window's frame once the window manager has framed it, round the window at (0, 0).
+  const QRect framed = FrameAllowedRound(QRect(QPoint(0, 0), window.size()));
+  const QSize frame = framed.size();
+  const int right = beside.right() + 1;
+  const int left = beside.left() - frame.width();
+  int x = 0;
+  if (right + frame.width() <= free.right() + 1) {
+    x = right;
+  } else if (left >= free.left()) {
+    x = left;
+  } else {
+    const bool more_on_right = free.right() - beside.right() >= beside.left() - free.left();
+    x = more_on_right ? free.right() + 1 - frame.width() : free.left();
+  }
+  x = std::clamp(x, free.left(), std::max(free.left(), free.right() + 1 - frame.width()));
+  const int y = std::clamp(beside.top(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height()));
+  window.setGeometry(QRect(QPoint(x, y) - framed.topLeft(), window.size()));
 }
 
 }  // namespace
@@ -169,6 +208,7 @@ ChartPreviewWindow::ChartPreviewWindow(QWidget* parent, bool is_instance)
   resize(360, 400);
 
   const std::string suffix = IsInstance ? "_Inst" : "";
+  has_own_place_ = PlacementStored(kWindowName + suffix);
   RestoreWindowPlacement(this, kWindowName + suffix, 0);
   chkOnTop_->setChecked(ReadFormNumber(kWindowName, IsInstance ? "OnTop_Inst" : "OnTop", "", 0) != 0);
   OnTop = chkOnTop_->isChecked();
@@ -519,6 +559,16 @@ ChartPreviewWindow& ChartPreviewFor(QWidget* opener) {
     else preview.resize(kept.size());
     if (shown) preview.show();
   }
+  if (!preview.isVisible()) {
+    // Centred, as a window with no place of its own is, it would lie under the opener, which is
+    // centred too.
+    if (!preview.HasOwnPlace() && owner && owner->isVisible()) PlaceBeside(preview, *owner);
+    preview.SetHasOwnPlace();
+    // The opener's list keeps the keyboard while the preview follows it.
+    preview.setAttribute(Qt::WA_ShowWithoutActivating);
+    preview.show();
+    preview.raise();
+  }
   return preview;
 }
 
@@ -555,7 +605,6 @@ ChartPreviewWindow* OpenCloneWindow() {
 void InstallChartPreview() {
   ChartDatabaseWindowHooks().preview_chart = [](const std::string& file, int record) {
     ChartPreviewWindow& w = ChartPreviewFor(ChartDBLoaded() ? &ChartDB() : nullptr);
-    if (!w.isVisible()) w.show();
     // Empty design: the default one-chart design.
     w.DrawPreviewFromFile(file, record, "");
   };

@@ -49,6 +49,11 @@ class ChartPreviewWindow : public QWidget {
   bool PreviewDial = false;
   AspectFilterRecord PreviewFilter{};
 
+  // True once the window has a place of its own: one stored from an earlier run, or the place it
+  // was first shown at in this run (where the user may have moved it since).
+  bool HasOwnPlace() const { return has_own_place_; }
+  void SetHasOwnPlace() { has_own_place_ = true; }
+
   const QImage& Picture() const { return picture_; }
   QCheckBox* OnTopBox() const { return chkOnTop_; }
   QWidget* PictureWidget() const;
@@ -104,6 +109,7 @@ class ChartPreviewWindow : public QWidget {
   int pointer_slot_ = 0;
   bool dragging_ = false;
   int chart_id_ = 0;  // the listed chart of a single-chart request (its slot may move)
+  bool has_own_place_ = false;
 };
 
 // The program's one preview window (created on first use) and its end.
@@ -112,7 +118,8 @@ bool ChartPreviewLoaded();
 void DestroyChartPreview();
 // The preview window shown for `opener` (the results list or chart database it previews for): it
 // belongs to that window while it shows its charts, so that it stays in front of it and closes
-// with it; its place on the screen is kept.
+// with it; its place on the screen is kept. Hidden, it is shown in front: at its own place when it
+// has one, else beside the opener, where the opener does not cover it.
 ChartPreviewWindow& ChartPreviewFor(QWidget* opener);
 
 // Chart > Clone: a new preview window of the current chart, always on top, captioned "Clone n".

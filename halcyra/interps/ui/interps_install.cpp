@@ -79,6 +79,7 @@ namespace {
 void ShowInterpsWindow(QWidget* parent) {
   Interps& w = TheInterps(parent);
   BelongTo(w, parent, true);
+  w.PrepareToShow();
   if (w.isMinimized()) w.showNormal();
   w.show();
   w.raise();

@@ -317,6 +317,13 @@ void Interps::ApplySettings() {
   text_->setPalette(palette);
 }
 
+void Interps::PrepareToShow() {
+  if (!unloaded_) return;
+  unloaded_ = false;
+  setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  ApplySettings();
+}
+
 void Interps::closeEvent(QCloseEvent* event) {
   CloseInterpFile();
   MainSettingsRecord& m = MainSettings();
@@ -340,6 +347,7 @@ void Interps::closeEvent(QCloseEvent* event) {
   }
   if (spoke_) StopSpeaking();
   QMainWindow::closeEvent(event);
+  unloaded_ = true;
 }
 
 void Interps::keyPressEvent(QKeyEvent* event) {

@@ -36,6 +36,10 @@ class Interps : public QMainWindow {
   void GenderClick(int person, int index);
   void RulerTypeClick(int index);
   void ReportClick(bool view);
+  // Before the window is shown: once it was closed (unloaded), it comes back as a newly loaded one
+  // does, in its normal state at the stored placement with the stored font, whatever state it was
+  // closed in; a window only hidden or behind others keeps its state.
+  void PrepareToShow();
 
   QLineEdit* TitleText() const { return title_; }
   QTextEdit* InterpText() const { return text_; }
@@ -62,6 +66,7 @@ class Interps : public QMainWindow {
   void UpdateGenderMenus();
 
   QWidget* panel_;
+  bool unloaded_ = false;
   std::array<QComboBox*, 4> items_{};  // [1..3]
   QLineEdit* title_;
   QTextEdit* text_;

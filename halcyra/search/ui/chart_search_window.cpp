@@ -409,12 +409,13 @@ void ChartSearchWindow::OpenChartFile() {
   ChartDatabaseDialog& db = ChartDB(parentWidget());
   db.SetListedFile(row.Path(), false);
   db.LoadChartFileList(-1);
-  hide();
   const int position = db.List().PositionOf(row.RecordNumber);
   if (!db.isVisible()) db.Launch(0, 0);
   if (position > 0) db.LoadChartFileList(position);
   db.SelectionChanged();
   if (CallerName != kChartDBName && !CallerName.empty()) CloseFormsNamed(CallerName);
+  // Closed while still shown: a window hidden first gets no close event from the window system,
+  // and its unload (the preview closed, its placement, Preview box and columns kept) would not run.
   close();
 }
 
@@ -529,10 +530,10 @@ void ChartSearchWindow::EmailFoundCharts(bool selected_only) {
 
 void ChartSearchWindow::PreviewCurrent() {
   const int entry = CurrentEntry();
-  if (entry == 0 || !chkPreview_->isChecked()) return;
+  // Closed (the release of the Enter that opened a chart's file among them): nothing to follow.
+  if (entry == 0 || !chkPreview_->isChecked() || !isVisible()) return;
   const ChartListRow& row = SearchState().FoundCharts[static_cast<std::size_t>(entry - 1)];
   ChartPreviewWindow& preview = ChartPreviewFor(this);
-  if (!preview.isVisible()) preview.show();
   // A search for one aspect pattern shows that pattern's aspects on the found chart.
   int pattern = -1;
   PatternTableState& patterns = PatternTable();

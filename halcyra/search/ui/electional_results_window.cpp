@@ -302,11 +302,11 @@ void ElectionalResultsWindow::RefineCurrent() {
 
 void ElectionalResultsWindow::PreviewCurrent() {
   const int entry = CurrentEntry();
-  if (entry == 0 || !chkPreview_->isChecked()) return;
+  // Closed (the release of the Enter that acted on a row): nothing to follow.
+  if (entry == 0 || !chkPreview_->isChecked() || !isVisible()) return;
   if (preview_slot_ == 0) preview_slot_ = AllocTempChartSlot();
   CalcEventChart(entry, preview_slot_);
   ChartPreviewWindow& preview = ChartPreviewFor(this);
-  if (!preview.isVisible()) preview.show();
   int pattern = -1;
   PatternTableState& patterns = PatternTable();
   const bool single = SingleSearchPattern(TheElectionalRequest().Criteria, pattern);
