@@ -190,6 +190,7 @@ class DeepLookAWheelsStartTest : public test::ProgramRunTest {
     }
     return device.Texts;
   }
+  static double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
   static double AngleOf(QPointF at, QPointF centre) {
     return std::atan2(at.y() - centre.y(), at.x() - centre.x()) * 180.0 / M_PI;
   }
@@ -203,9 +204,11 @@ class DeepLookAWheelsStartTest : public test::ProgramRunTest {
                                                      const QRegularExpression& form) {
     const double ray = AngleOf(g.Centre, wheel.Centre);
     std::optional<TextRecorder::Text> best;
-    double nearest = 0.5;  // degrees
+    // A point's texts are centred on its ray, inside its glyph: texts of other rings stand apart.
+    double nearest = 0.05;  // degrees
+    const double glyph_distance = Distance(g.Centre, wheel.Centre);
     for (const TextRecorder::Text& t : texts) {
-      if (!form.match(t.Words).hasMatch()) continue;
+      if (!form.match(t.Words).hasMatch() || Distance(t.Centre, wheel.Centre) >= glyph_distance) continue;
       const double d = Apart(AngleOf(t.Centre, wheel.Centre), ray);
       if (d < nearest) {
         nearest = d;
@@ -214,7 +217,6 @@ class DeepLookAWheelsStartTest : public test::ProgramRunTest {
     }
     return best;
   }
-  static double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
   static const PlacedGlyph* GlyphOf(const DrawnWheelRecord& wheel, int point) {
     for (const PlacedGlyph& g : wheel.Glyphs) {
       if (g.ChartPlace == 1 && g.Point == point) return &g;
@@ -259,8 +261,9 @@ TEST_F(DeepLookAPlanetRingStartTest, DegreesAreTwoDigitsWithinTheSignAndStayLeft
   ASSERT_GT(planets.DegreesPosition, planets.MinutesPosition);
   ASSERT_GT(planets.MinutesPosition, 0.0f);
   design->DegreesAlwaysOnLeft = -1;
-  // Minutes as large as the degrees, so that a crowded ring keeps them.
-  design->Planets[0].MinutesFontSize = design->Planets[0].DegreesFontSize = 14.25f;
+  // Room for the minutes in a crowded ring: no sign glyphs, and no marks.
+  design->Planets[0].SignPosition = 0;
+  design->Planets[0].RetroPosition = 0;
   ASSERT_TRUE(WriteWheelDesignFile(design_file, *design));
   // Large enough for the minutes to be written too.
   view.resize(1600, 1300);
