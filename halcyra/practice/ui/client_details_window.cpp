@@ -465,17 +465,13 @@ void ClientDetailsWindow::showEvent(QShowEvent* event) {
     placed_ = true;
     if (ClientListShown()) {
       // Beside the client list, the frames' tops level and 100 twips between them. The window
-      // manager has not framed this window yet: its frame is what is placed, so that the window
-      // manager puts the title bar at that top rather than the window's own area.
+      // manager has not framed this window yet, so a move alone would put the window's own area
+      // where the frame belongs: the native window is told that the place is its frame's.
       const QRect list = ClientListForm().frameGeometry();
       const QPoint frame_at(list.x() + list.width() + static_cast<int>(std::lround(100.0 / ScreenTwips().x)),
                             list.y());
-      setAttribute(Qt::WA_Moved);
-      if (QWindow* handle = windowHandle()) {
-        handle->setFramePosition(frame_at);
-      } else {
-        move(frame_at);
-      }
+      move(frame_at);
+      if (QWindow* handle = windowHandle()) handle->setFramePosition(frame_at);
     } else {
       RestoreWindowPlacement(this, kWindowName, 0);
     }
