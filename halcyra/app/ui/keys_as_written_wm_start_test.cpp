@@ -187,11 +187,24 @@ void Settle(const BoxCloser& boxes) {
     QTimer::singleShot(0, [&turned] { turned = true; });
     test::WaitFor([&] { return turned && !boxes.BoxUp() && also(); });
   };
-  turn_with([] {
-    QWidget* active = QApplication::activeWindow();
-    return active && !qobject_cast<QMessageBox*>(active);
-  });
-  turn_with([] { return true; });
+  auto settle = [&turn_with] {
+    turn_with([] {
+      QWidget* active = QApplication::activeWindow();
+      return active && !qobject_cast<QMessageBox*>(active);
+    });
+    turn_with([] { return true; });
+  };
+  settle();
+  // A box counts only once it has come, and "no second box" holds only over a while: the loop keeps
+  // turning until a quarter of a second has passed with no box coming, settling again after any.
+  for (;;) {
+    const std::size_t seen = boxes.titles.size();
+    QElapsedTimer quiet;
+    quiet.start();
+    test::WaitFor([&] { return boxes.BoxUp() || boxes.titles.size() != seen || quiet.elapsed() >= 250; });
+    if (!boxes.BoxUp() && boxes.titles.size() == seen) break;
+    settle();
+  }
 }
 
 enum Key { kTab, kBacktab, kClick, kEnter, kEscape, kCancel };
