@@ -37,6 +37,7 @@
 #include "halcyra/wheel/zodiac_ring.h"
 #include "platform/message_backend.h"
 #include "plattera/editor/editor_shared.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -270,11 +271,8 @@ TEST_F(SecondLookWheelDialogFolderStartTest, TheDialogsOpenInTheWheelsAndDialsFo
   // Each dialog is looked at once it is shown, and closed (whatever it is, so that none stays open).
   auto look = [&opened_in] {
     QTimer::singleShot(0, [&opened_in] {
+      test::WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
       QWidget* modal = QApplication::activeModalWidget();
-      for (int i = 0; !modal && i < 500; ++i) {
-        QTest::qWait(10);
-        modal = QApplication::activeModalWidget();
-      }
       auto* file_dialog = qobject_cast<QFileDialog*>(modal);
       opened_in.push_back(file_dialog ? file_dialog->directory().absolutePath() + "/" : QString("(no file dialog)"));
       if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();

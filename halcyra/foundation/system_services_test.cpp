@@ -17,6 +17,7 @@
 #include "platform/message_backend.h"
 #include "platform/registry.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -248,7 +249,7 @@ TEST(Speech, TheEngineProcessIsStoppedByTheNextTextAndItsFailureReported) {
     std::ifstream in(log);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
-  for (int i = 0; i < 100 && spoken().find("second\n") == std::string::npos; ++i) QThread::msleep(20);
+  test::WaitFor([&spoken] { return spoken().find("second\n") != std::string::npos; });
   EXPECT_NE(spoken().find("second\n"), std::string::npos) << "the text is handed to the engine";
   StopSpeaking();
   QCoreApplication::processEvents();
@@ -256,10 +257,7 @@ TEST(Speech, TheEngineProcessIsStoppedByTheNextTextAndItsFailureReported) {
 
   write_engine("exit 1\n");
   EXPECT_EQ(SpeakText("third"), 1);
-  for (int i = 0; i < 100 && boxes->shown.empty(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(20);
-  }
+  test::WaitFor([&boxes] { return !boxes->shown.empty(); });
   ASSERT_EQ(boxes->shown.size(), 1u);
   EXPECT_EQ(boxes->shown[0].prompt, "Unable to run speech engine.");
   StopSpeaking();
@@ -269,10 +267,7 @@ TEST(Speech, TheEngineProcessIsStoppedByTheNextTextAndItsFailureReported) {
                "echo \"error: No such file or directory\" >&2\nexit 0\n");
   boxes->shown.clear();
   EXPECT_EQ(SpeakText("fourth"), 1);
-  for (int i = 0; i < 100 && boxes->shown.empty(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(20);
-  }
+  test::WaitFor([&boxes] { return !boxes->shown.empty(); });
   ASSERT_EQ(boxes->shown.size(), 1u);
   EXPECT_EQ(boxes->shown[0].prompt.rfind("No sound can be played: this computer has no audio output device.", 0), 0u)
       << boxes->shown[0].prompt;

@@ -39,6 +39,7 @@
 #include "platform/message_backend.h"
 #include "platform/profile.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(StartupTest, OnlyAnExecutableScriptInTheProgramFolderIsStarted) {
 
   QFile::setPermissions(QString::fromStdString(script), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_TRUE(StartUserStartupScript(home() + "prog/"));
-  for (int i = 0; i < 100 && !QFileInfo::exists(QString::fromStdString(marker)); ++i) QThread::msleep(20);
+  test::WaitFor([&marker] { return QFileInfo::exists(QString::fromStdString(marker)); });
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(marker)));
 }
 

@@ -27,6 +27,7 @@
 #include "platform/ui/typed_number_box.h"
 #include "tests/modal_box_backend.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -49,7 +50,7 @@ struct EntryWindow {
     QObject::connect(now, &QPushButton::clicked, first, [this] { first->setText("present"); });
     dialog.show();
     dialog.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kWaitBoundMs));
   }
 };
 
@@ -107,7 +108,7 @@ TEST_F(EntryKeysTest, AWindowWhoseEnterIsItsOkSaysSo) {
   QInputDialog ask;
   ask.show();
   ask.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&ask));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ask, test::kWaitBoundMs));
   auto* edit = ask.findChild<QLineEdit*>();
   ASSERT_NE(edit, nullptr);
   edit->setFocus();
@@ -209,7 +210,7 @@ struct CheckRoutineWindow {
     });
     dialog.show();
     dialog.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kWaitBoundMs));
   }
 };
 
@@ -318,7 +319,7 @@ TEST_F(EntryKeysTest, AWindowThatSeesTheKeysFirstGetsTheArrowsFromItsButtons) {
   SeeKeysFirst(&window, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down});
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, test::kWaitBoundMs));
   first->setFocus();
   for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) QTest::keyClick(first, key);
   EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}));
@@ -353,7 +354,7 @@ TEST(TypedNumberBoxTest, ReadsWhatWasTypedByTheWindowsRule) {
   box->setValue(100);
   dialog.show();
   dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kWaitBoundMs));
   const struct {
     const char* typed;
     int value;

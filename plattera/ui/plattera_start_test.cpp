@@ -53,6 +53,7 @@
 #include "plattera/ui/page_form.h"
 #include "platform/file_io.h"
 #include "platform/message_backend.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -271,7 +272,7 @@ TEST_F(PlatteraStartTest, ASizeBoxSelectsItsTextHoweverItTakesTheFocus) {
   PageSizeDialog sizes(&form);
   sizes.show();
   QApplication::setActiveWindow(&sizes);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&sizes));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sizes, test::kWaitBoundMs));
   auto* width = sizes.findChild<QLineEdit*>("txtPixels0");
   auto* height = sizes.findChild<QLineEdit*>("txtPixels1");
   ASSERT_TRUE(width && height);
@@ -297,7 +298,7 @@ TEST_F(PlatteraStartTest, ASizeBoxSelectsItsTextHoweverItTakesTheFocus) {
   for (const Way& w : ways) {
     SCOPED_TRACE(w.name);
     w.focus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.box->hasFocus() && w.box->selectedText() == w.box->text(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.box->hasFocus() && w.box->selectedText() == w.box->text(); }, test::kWaitBoundMs))
         << w.box->selectedText().toStdString() << " of " << w.box->text().toStdString();
     QTest::keyClicks(w.box, w.typed);
     w.box->clearFocus();
@@ -538,7 +539,7 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, ThePageEditorAsWritten) {
   form.resize(1000, 700);
   form.show();
   form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kWaitBoundMs));
   auto format = CurrentFormat();
   ASSERT_TRUE(format);
 
@@ -579,7 +580,7 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, ThePageEditorAsWritten) {
   ColumnSelectionDialog columns(&form);
   columns.show();
   QApplication::setActiveWindow(&columns);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&columns));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&columns, test::kWaitBoundMs));
   ASSERT_EQ(QApplication::activeWindow(), &columns);
   auto* chosen = columns.findChild<QListWidget*>("Objects");
   auto* unselected = columns.findChild<QListWidget*>("Objects2");
@@ -648,7 +649,7 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, WidthAndHeightTypedForAnAddedObject
   form.resize(1000, 700);
   form.show();
   QApplication::setActiveWindow(&form);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kWaitBoundMs));
   auto format = CurrentFormat();
   {
     InsertObjectDialog insert(&form);
@@ -687,7 +688,7 @@ TEST_F(SecondLookPropertyEnterStartTest, EnterOnATypedItemChoosesThatItem) {
   form.resize(1000, 700);
   form.show();
   QApplication::setActiveWindow(&form);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kWaitBoundMs));
   int titled = 0;
   for (int i = 1; i <= PageObjectTypes().Count() && titled == 0; ++i) {
     const PageObjectClass* t = PageObjectTypes().Class(i);
@@ -739,7 +740,7 @@ TEST_F(SecondLookDeleteKeyStartTest, DeleteInTheObjectListAsksFirst) {
   form.resize(1000, 700);
   form.show();
   QApplication::setActiveWindow(&form);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kWaitBoundMs));
   for (int type : {2, 2}) {
     InsertObjectDialog insert(&form);
     ASSERT_TRUE(insert.HighlightType(type));

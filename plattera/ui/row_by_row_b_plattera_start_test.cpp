@@ -26,6 +26,7 @@
 #include "plattera/page/page_sizes.h"
 #include "plattera/page/property_catalog.h"
 #include "plattera/ui/page_form.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(RowByRowBPageEditorStartTest, ZodiacAndForceColorOfferAndTakeZeroToTwo) {
   form.resize(1000, 700);
   form.show();
   QApplication::setActiveWindow(&form);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kWaitBoundMs));
   const int wheel = ObjectOfClass(2);
   ASSERT_GT(wheel, 0);
   auto object = CurrentFormat()->Object(wheel);
@@ -111,7 +112,7 @@ TEST_F(RowByRowBPageEditorStartTest, EscapeDuringADragKeepsTheOutlineUntilTheRel
   form.resize(1000, 700);
   form.show();
   QApplication::setActiveWindow(&form);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::kWaitBoundMs));
   auto format = CurrentFormat();
   const int wheel = ObjectOfClass(2);
   ASSERT_GT(wheel, 0);

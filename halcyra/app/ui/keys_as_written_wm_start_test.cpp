@@ -782,7 +782,7 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_TheGraphicEphemerisTakesTheArrowsBe
   test::WaitFor([&] { return (graphic = ShownWindowNamed("Graphic")) != nullptr; });
   ASSERT_TRUE(graphic) << "no graphic ephemeris";
   auto* print = graphic->findChild<QPushButton*>("PrintButton");
-  graphic->activateWindow();
+  test::ActivateAsUser(*graphic);
   ASSERT_TRUE(test::WaitFor([graphic] { return QApplication::activeWindow() == graphic; }))
       << "the graphic ephemeris did not get the keyboard";
   print->setFocus();

@@ -62,6 +62,20 @@ inline unsigned long ActiveWindowId() {
   return ok ? id : 0;
 }
 
+// Makes `window` the active one as a user does by choosing it in a task list (wmctrl asks as a
+// pager, which the window manager always grants; a program's own request may be refused by its
+// focus-stealing rule when another window of the program was used later), and waits for it.
+inline bool ActivateAsUser(QWidget& window) {
+  if (ProgramFound("wmctrl")) {
+    QProcess wmctrl;
+    wmctrl.start("wmctrl", {"-i", "-a", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16)});
+    wmctrl.waitForFinished(kWaitBoundMs);
+  } else {
+    window.activateWindow();
+  }
+  return WaitFor([&window] { return ActiveWindowId() == static_cast<unsigned long>(window.winId()); });
+}
+
 // True when the X server has `window` mapped and viewable (the window manager framed and showed it).
 inline bool IsViewable(const QWidget& window) {
   if (!window.testAttribute(Qt::WA_WState_Created)) return false;

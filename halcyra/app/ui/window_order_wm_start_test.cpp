@@ -208,9 +208,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
   w.Action("HelpInterp")->trigger();
   QWidget* interps = WaitForShownWindow("Interps");
   ASSERT_TRUE(interps) << "no Interpretations window";
-  QApplication::setActiveWindow(&w);
-  w.activateWindow();
-  ASSERT_TRUE(BecomesActive(w)) << WindowName(ActiveWindowId());
+  ASSERT_TRUE(test::ActivateAsUser(w)) << WindowName(ActiveWindowId());
   w.Action("DynEphemeris")->trigger();
   QWidget* selection = nullptr;
   test::WaitFor([&] {

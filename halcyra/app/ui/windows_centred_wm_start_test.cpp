@@ -104,7 +104,7 @@ TEST_F(WindowsCentredInnerStartTest, DISABLED_DialogsAndMessageBoxesOpenCentredW
       ASSERT_EQ(w.GetChartCount(), 1);
     }
     // The menu is used from the main window, active again once the last window has closed.
-    w.activateWindow();
+    test::ActivateAsUser(w);
     test::WaitFor([&w] { return QApplication::activeWindow() == &w; });
     Opened opened;
     ASSERT_TRUE(OpenAndMeasure(w, c.item, opened)) << "opened no window";

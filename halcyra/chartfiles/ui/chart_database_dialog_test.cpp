@@ -35,6 +35,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -434,7 +435,7 @@ TEST_F(ChartDatabaseDialogTest, LifeEventDateTypedWithoutYearTakesTheShownYear) 
   LifeEventsEditor editor(EventList{{wedding.Details, ""}});
   editor.show();
   QApplication::setActiveWindow(&editor);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor, test::kWaitBoundMs));
   auto* date = editor.findChild<QLineEdit*>("ChartDate");
   struct Case {
     const char* typed;
@@ -469,7 +470,7 @@ TEST_F(ChartDatabaseDialogTest, LifeEventTypedZoneIsStoredAndReadsBackFromItsSho
   LifeEventsEditor editor(EventList{{paris.Details, ""}, {Person("Wedding", 1990).Details, ""}});
   editor.show();
   QApplication::setActiveWindow(&editor);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor, test::kWaitBoundMs));
   auto* list = editor.findChild<QListWidget*>("lstEvents");
   auto* zone = editor.findChild<QLineEdit*>("TimezoneEntry");
   auto* latitude = editor.findChild<QLineEdit*>("Latitude");

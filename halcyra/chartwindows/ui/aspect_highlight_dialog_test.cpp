@@ -18,6 +18,7 @@
 #include "halcyra/aspects/aspect_highlight.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(AspectHighlightDialogTest, AnUnreadableOrbIsReportedAtEveryLeave) {
   AspectHighlightDialog dialog;
   dialog.show();
   QApplication::setActiveWindow(&dialog);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kWaitBoundMs));
   auto* tabs = dialog.findChild<QTabWidget*>("tbsOptions");
   const struct {
     int tab;

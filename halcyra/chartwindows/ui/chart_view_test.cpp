@@ -46,6 +46,7 @@
 #include "platform/message_backend.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/wheel/wheel_design.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -231,7 +232,7 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndFindsTheClickedPlanet) {
 TEST_F(ChartViewTest, ASharedAccessLetterMovesTheFocusBetweenItsButtonsAndClicksNeither) {
   ASSERT_TRUE(view_->ShowChartsOnPage(Page("bi.pag"), {7, 7}));  // two charts: Swap can be pressed
   view_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get(), test::kWaitBoundMs));
   struct Case {
     Qt::Key letter;
     const char* first;
@@ -532,8 +533,7 @@ TEST_F(ChartViewTest, AMailProgramThatFailsIsReportedWithTheAttachment) {
       if (m.prompt.find("could not be handed to a mail program") != std::string::npos) return m.prompt;
     return std::string();
   };
-  QDeadlineTimer deadline(10000);
-  while (told().empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  test::WaitFor([&told] { return !told().empty(); });
   SetDesktopOpenerRunner({});
   EXPECT_NE(told().find(picture), std::string::npos) << told();
 }

@@ -15,6 +15,7 @@
 #include "halcyra/subsidiary/subsidiary.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(LocationDialogTest, EveryLeaveOfABadFieldIsReportedOnce) {
   LocationDialog& d = LocationDialogInstance(nullptr);
   d.show();
   QApplication::setActiveWindow(&d);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d, test::kWaitBoundMs));
   struct Case {
     const char* field;
     const char* text;

@@ -49,6 +49,7 @@
 #include "halcyra/prefs/ui/user_input.h"
 #include "halcyra/program/dynamic_setup_list.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -750,7 +751,7 @@ TEST_F(DynamicEntryStartTest, ColoursDetailsAndOnePlaceLookUp) {
   // A place typed, Tab to Country, a country typed, Tab on: one look-up, after the country.
   dialog->show();
   dialog->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, test::kWaitBoundMs));
   dialog->OptionReloc()->setChecked(true);
   // A look-up either opens the atlas's chooser or says the place was not found: both are counted.
   int atlas_windows = 0;

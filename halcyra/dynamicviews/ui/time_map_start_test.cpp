@@ -36,6 +36,7 @@
 #include "halcyra/dynamicviews/ui/time_map_window.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/settings_files.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
   // A double click explains the line's transit.
   bool summary = false;
   QString summary_text;
-  QTimer::singleShot(50, [&] {
+  test::WhenReady([] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!box) return;
     summary = box->objectName() == "DynInfo";

@@ -45,6 +45,7 @@
 #include "platform/message_backend.h"
 #include "tests/modal_box_backend.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -279,7 +280,7 @@ class AtlasChartEntryTest : public AtlasPlaceHooksTest {
     dialog_ = &ChartEntryWindow();
     dialog_->show();
     QApplication::setActiveWindow(dialog_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_, test::kWaitBoundMs));
   }
   QLineEdit* Field(const char* name) { return dialog_->findChild<QLineEdit*>(QString::fromLatin1(name)); }
   void Type(const char* field, const QString& text) {

@@ -36,6 +36,7 @@
 #include "platform/message_backend.h"
 #include "tests/modal_box_backend.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -57,7 +58,7 @@ class ChartEntryDialogTest : public test::TempHomeTest {
     dialog_ = &ChartEntryWindow();
     dialog_->show();
     QApplication::setActiveWindow(dialog_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_, test::kWaitBoundMs));
   }
   void TearDown() override {
     ResetChartEntryWindow();
@@ -493,7 +494,7 @@ TEST_F(ChartEntryDialogTest, TabFromABadTimeIntoTheRememberedPlaceGivesOneBox) {
   Type("ChartTime", "25:70");
   boxes->shown.clear();
   QTest::keyClick(Control("ChartTime"), Qt::Key_Tab);
-  QTest::qWait(300);
+  test::RunQueued();
   ASSERT_EQ(boxes->shown.size(), 1u) << boxes->shown[1].title;
   EXPECT_EQ(boxes->shown[0].title, "Error in Time");
   EXPECT_EQ(QApplication::focusWidget(), Control("ChartTime"));
@@ -589,8 +590,8 @@ TEST_F(ChartEntryDialogTest, AFailedCheckLeavesTheZoneAndThePlaceAlone) {
       } else {
         QTest::mouseClick(place->lineEdit(), Qt::LeftButton);
       }
-      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Control(bad.field)));
-      QTest::qWait(100);  // anything queued behind the box has run
+      QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(Control(bad.field)), test::kWaitBoundMs);
+      test::RunQueued();  // anything queued behind the box has run
       ASSERT_EQ(boxes->shown.size(), 1u) << boxes->shown.back().title;
       EXPECT_EQ(boxes->shown[0].title, bad.title);
       EXPECT_EQ(QApplication::focusWidget(), Control(bad.field));
@@ -646,7 +647,7 @@ TEST_F(ChartEntryDialogTest, EveryOpeningStartsAtTheName) {
     ASSERT_FALSE(dialog_->isVisible());
     dialog_->show();
     QApplication::setActiveWindow(dialog_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_, test::kWaitBoundMs));
   }
 }
 

@@ -32,6 +32,7 @@
 #include "platform/record_io.h"
 #include "tests/modal_box_backend.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 
@@ -248,7 +249,7 @@ TEST_F(PlaceDatabaseTest, BothCoordinatesInvalidShowOneMessageAtATime) {
   SetMessageBackend(std::move(owned));
   PlaceDatabaseDialog& d = Dialog();
   QApplication::setActiveWindow(&d);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d, test::kWaitBoundMs));
   d.NewClicked();
   QTest::keyClicks(d.Placename, "Nowhere");
   auto titles = [&] {
@@ -263,19 +264,19 @@ TEST_F(PlaceDatabaseTest, BothCoordinatesInvalidShowOneMessageAtATime) {
   ASSERT_EQ(QApplication::focusWidget(), d.Longitude);
   QTest::keyClicks(d.Longitude, "xx");
   QTest::keyClick(d.Longitude, Qt::Key_Tab);
-  QTest::qWait(100);
+  test::RunQueued();
   EXPECT_EQ(boxes.shown.size(), 1u) << titles();
   EXPECT_EQ(QApplication::focusWidget(), d.Latitude);
   d.Latitude->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(d.Latitude, "yy");
   QTest::keyClick(d.Latitude, Qt::Key_Tab);
-  QTest::qWait(100);
+  test::RunQueued();
   EXPECT_EQ(boxes.shown.size(), 2u) << titles();
   // Both still bad, Enter clicked from Latitude: the field's check and the record's check each
   // show their message in turn.
   d.Latitude->setFocus(Qt::TabFocusReason);
   QTest::mouseClick(d.EnterButton, Qt::LeftButton);
-  QTest::qWait(200);
+  test::RunQueued();
   EXPECT_EQ(boxes.deepest, 1) << titles();
   ASSERT_GE(boxes.shown.size(), 2u) << titles();
   EXPECT_EQ(boxes.shown[0].title, "Error in Longitude");

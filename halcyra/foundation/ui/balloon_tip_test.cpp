@@ -1,6 +1,7 @@
 // Where a balloon tip comes up: under the pointer, or above it near the screen's bottom, never over it
 // (a tip over the pointer takes the mouse from its control, which hides the tip at once).
 #include "halcyra/foundation/ui/balloon_tip.h"
+#include "tests/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,7 @@ TEST(BalloonTipTest, TheTipStandsBesideThePointerNeverOverIt) {
     QCursor::setPos(pointer);
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&tool, &enter);
-    QElapsedTimer waited;
-    waited.start();
-    while (!(tip.Window() && tip.Window()->isVisible()) && waited.elapsed() < 10000) QApplication::processEvents();
+    test::WaitFor([&tip] { return tip.Window() && tip.Window()->isVisible(); });
     ASSERT_TRUE(tip.Window() && tip.Window()->isVisible());
     const QRect shown = tip.Window()->geometry();
     const QPoint at = QCursor::pos();

@@ -42,6 +42,7 @@
 #include "halcyra/practice/ui/session_recorder_window.h"
 #include "halcyra/practice/ui/session_timer_window.h"
 #include "halcyra/program/main_settings.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -147,9 +148,7 @@ TEST_F(PracticeSessionsStartTest, ReceiptTimerRecorderAndContactImportFromTheMen
     MainSettings().UseDefaultWP = true;
     Child(manager, "btnAppointmentReceipt")->click();
     EXPECT_FALSE(InterpDocumentExists() && TheInterpDocument().isVisible());
-    QDeadlineTimer deadline(20000);
-    while (!(InterpDocumentExists() && TheInterpDocument().isVisible()) && !deadline.hasExpired())
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    test::WaitFor([] { return InterpDocumentExists() && TheInterpDocument().isVisible(); });
     ASSERT_TRUE(InterpDocumentExists() && TheInterpDocument().isVisible());
     EXPECT_EQ(TheInterpDocument().windowTitle(), "Receipt");
     EXPECT_TRUE(TheInterpDocument().Text()->toPlainText().contains("$103.50"));
@@ -266,7 +265,7 @@ TEST_F(PracticeSessionsStartTest, ReceiptTimerRecorderAndContactImportFromTheMen
   test::Screenshot(import, "import_contacts_step3.png");
   // A click in a column box, then on the fifth column's header: that box takes 5.
   import.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&import));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&import, test::kWaitBoundMs));
   import.ColumnBox(14)->setFocus();
   ASSERT_TRUE(import.ColumnBox(14)->hasFocus());
   QHeaderView* header = import.Preview()->header();

@@ -24,6 +24,7 @@
 #include "halcyra/practice/ui/client_list_window.h"
 #include "halcyra/practice/ui/practice_windows.h"
 #include "platform/file_io.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(PracticeWindowsTest, TimeAndBirthFieldsAreReadAtEveryLeave) {
     SCOPED_TRACE(c.field);
     c.window->activateWindow();
     QApplication::setActiveWindow(c.window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(c.window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.window, test::kWaitBoundMs));
     auto* field = c.window->findChild<QLineEdit*>(c.field);
     for (int leave = 1; leave <= 2; ++leave) {
       field->setFocus(Qt::TabFocusReason);

@@ -55,6 +55,7 @@
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/ui/reports_install.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(PrimaryStartupTest, RectifyAppliesAStepAndSuperimpositionIsChosenFromTheC
     EXPECT_EQ(d->AngleSteps()->currentText(), "10 minutes arc");
     // A bad time is reported at each leave, the same text left again too, and keeps the focus.
     QApplication::setActiveWindow(d);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d, test::kWaitBoundMs));
     QLineEdit* time = d->Field(1);
     const QString shown = time->text();
     time->setFocus(Qt::TabFocusReason);

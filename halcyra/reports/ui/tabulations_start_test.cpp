@@ -61,6 +61,7 @@
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/ui/reports_install.h"
 #include "halcyra/wheel/glyph_fonts.h"
+#include "tests/wait_for.h"
 
 namespace hy::test {
 namespace {
@@ -876,9 +877,9 @@ TEST_F(TabulationsStartTest, ReportWindowShowsTheChartMadeCurrentSinceItWasOpen)
   w.SelectSingleChart(1);
   ASSERT_EQ(ChartTable(CurrentChart()).Record.Details.Name, "London 2000");
   w.activateWindow();
-  QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), test::kWaitBoundMs);
   view.activateWindow();
-  QTRY_VERIFY_WITH_TIMEOUT(view.isActiveWindow(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(view.isActiveWindow(), test::kWaitBoundMs);
   EXPECT_NE(ReportText().find("London 2000"), std::string::npos) << ReportText();
   EXPECT_EQ(ReportText().find("Partner"), std::string::npos) << ReportText();
 }
@@ -908,11 +909,11 @@ TEST_F(SecondLookReportAfterToggleStartTest, ReportsTheChartAsTheToggleLeftIt) {
 
   // With the window left open: the chart toggled back, then the window brought to the front.
   w.activateWindow();
-  QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), test::kWaitBoundMs);
   w.Action("ChartToggleZodiac")->trigger();
   ASSERT_EQ(ChartTable(slot).Record.Zodiac, 1);
   view.activateWindow();
-  QTRY_VERIFY_WITH_TIMEOUT(view.isActiveWindow(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(view.isActiveWindow(), test::kWaitBoundMs);
   EXPECT_EQ(ReportText().find("Ayanamsa of date"), std::string::npos) << "the tropical chart is reported again";
 }
 

@@ -13,6 +13,7 @@
 
 #include "halcyra/calc/time_searches.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -28,7 +29,7 @@ class ReturnSelectWindowTest : public test::TempHomeTest {
     ReturnSelectWindow::Runner() = [&act](ReturnSelectWindow& w) {
       w.show();
       QApplication::setActiveWindow(&w);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitBoundMs));
       act(w, *w.List());
       return w.result();
     };
@@ -94,7 +95,7 @@ TEST_F(ReturnSelectWindowTest, EscapeDuringTheProgressStopsTheSearch) {
   CancelRequested() = false;
   window_.ShowProgress("Calculating Return 1 of 3");
   QApplication::setActiveWindow(&window_);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_, test::kWaitBoundMs));
   QTest::keyClick(&window_, Qt::Key_Escape);
   EXPECT_TRUE(CancelRequested());
   EXPECT_FALSE(window_.isVisible());

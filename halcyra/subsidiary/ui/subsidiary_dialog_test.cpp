@@ -49,6 +49,7 @@
 #include "halcyra/foundation/ui/user_input_request.h"
 #include "platform/message_backend.h"
 #include "ui_subsidiary_dialog.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -424,14 +425,14 @@ TEST_F(SubsidiaryDialogTest, TheEventBoxIsPlainWhileDroppedAndBoldWhenLeftOrChos
   EXPECT_TRUE(box->font().bold());
   auto drop = [box] {
     box->showPopup();
-    return QTest::qWaitFor([box] { return box->view()->isVisible(); }, 10000);
+    return QTest::qWaitFor([box] { return box->view()->isVisible(); }, test::kWaitBoundMs);
   };
   // Chosen from the list.
   ASSERT_TRUE(drop());
   EXPECT_FALSE(box->font().bold());
   box->view()->setCurrentIndex(box->model()->index(0, 0));
   QTest::keyClick(box->view(), Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([box] { return !box->view()->isVisible(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([box] { return !box->view()->isVisible(); }, test::kWaitBoundMs));
   EXPECT_TRUE(box->font().bold());
   EXPECT_EQ(box->currentText(), "Wedding");
   // Dropped and closed without a choice: plain until the box is left.
@@ -733,7 +734,7 @@ TEST_F(SubsidiaryDialogTest, APlaceLookedUpByTheWindowIsTheFirstRecentPlace) {
   SubsidiaryDialog& d = Open(ChartType::kLocality, 0);
   d.show();
   QApplication::setActiveWindow(&d);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d, test::kWaitBoundMs));
   QLineEdit* place = d.ui()->Placename->lineEdit();
   ASSERT_TRUE(place);
   place->setFocus(Qt::TabFocusReason);

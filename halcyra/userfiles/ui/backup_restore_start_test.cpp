@@ -27,6 +27,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/userfiles/ui/folder_browser.h"
 #include "halcyra/userfiles/ui/import_dialog.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(BackupRestoreStartTest, EveryUserFileIsBackedUpAndComesBackInAFreshHome) 
   // ---- Import Charts and Settings from the backup ("Other location..."), items 0 to 4.
   QFile::remove(QString::fromStdString(fresh_charts + "Clients.HYcht"));
   SetFolderBrowserAnswer([backup](const std::string&, const std::string&) { return backup; });
-  QTimer::singleShot(50, [] {
+  test::WhenReady([] { return dynamic_cast<ImportDialog*>(QApplication::activeModalWidget()) != nullptr; }, [] {
     auto* dialog = dynamic_cast<ImportDialog*>(QApplication::activeModalWidget());
     if (!dialog) {
       ADD_FAILURE() << "no Import Charts and Settings window";

@@ -50,6 +50,7 @@
 #include "halcyra/userfiles/report_writer.h"
 #include "platform/file_io.h"
 #include "platform/registry.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -98,8 +99,9 @@ class TeacherImportStartTest : public test::ProgramRunTest {
     window_ = StartMainProgram("", nullptr, &stop, false);
     ASSERT_TRUE(window_) << stop;
   }
-  // Runs `act` on the modal window of that name once it shows (start-up lets events run before it).
-  static void WhenModal(const char* name, std::function<void(QWidget&)> act, int tries = 500) {
+  // Runs `act` on the modal window of that name once it shows (start-up lets events run before it),
+  // asked every 10 ms within the bound of a loaded machine.
+  static void WhenModal(const char* name, std::function<void(QWidget&)> act, int tries = test::kWaitBoundMs / 10) {
     QTimer::singleShot(10, [name, act, tries] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w || w->objectName().toStdString() != name) {

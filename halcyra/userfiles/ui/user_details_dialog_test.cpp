@@ -13,6 +13,7 @@
 
 #include "halcyra/userfiles/ui/user_details_dialog.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -24,10 +25,10 @@ TEST_F(UserDetailsDialogTest, TypingInABoxReplacesTheProposedText) {
   UserDetailsDialog d;
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d, test::kWaitBoundMs));
 
   // The window opens in the first box: typing there replaces the kept name.
-  ASSERT_TRUE(QTest::qWaitFor([&d] { return d.txtFullName->hasFocus(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&d] { return d.txtFullName->hasFocus(); }, test::kWaitBoundMs));
   QTest::qWait(0);
   QTest::keyClicks(d.txtFullName, "Ann Other");
   EXPECT_EQ(d.txtFullName->text(), "Ann Other");
@@ -52,7 +53,7 @@ TEST_F(UserDetailsDialogTest, TypingInABoxReplacesTheProposedText) {
       const QString typed = QString("Typed %1 %2").arg(b.name).arg(round);
       b.edit->setText("Proposed");
       enter(b);
-      ASSERT_TRUE(QTest::qWaitFor([&b] { return b.widget->hasFocus(); }, 5000)) << b.name;
+      ASSERT_TRUE(QTest::qWaitFor([&b] { return b.widget->hasFocus(); }, test::kWaitBoundMs)) << b.name;
       QTest::qWait(0);
       QTest::keyClicks(b.edit, typed);
       EXPECT_EQ(b.edit->text(), typed) << b.name << " entered by way " << round;

@@ -48,6 +48,7 @@
 #include "halcyra/userfiles/ui/folder_browser.h"
 #include "halcyra/userfiles/ui/launch_app.h"
 #include "halcyra/wheel/colour_files.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -317,12 +318,7 @@ TEST_F(UserFileToolsStartTest, ColoursMergingExportAndThePlanetariumFromAFreshSt
   EXPECT_NE(ReadFile(script).find("core.setDate(\"1990-05-1"), std::string::npos);
   // The main timer (every two seconds) removes the script once the program has ended.
   running = false;
-  QElapsedTimer waited;
-  waited.start();
-  while (QFile::exists(QString::fromStdString(script)) && waited.elapsed() < 8000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(20);
-  }
+  test::WaitFor([&script] { return !QFile::exists(QString::fromStdString(script)); });
   EXPECT_FALSE(QFile::exists(QString::fromStdString(script)));
 }
 
