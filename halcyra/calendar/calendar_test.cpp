@@ -15,7 +15,7 @@
 #include "halcyra/calendar/calendar_text.h"
 #include "halcyra/calendar/gardening.h"
 #include "halcyra/calendar/calendar_views.h"
-#include "halcyra/calendar/text_places_test_support.h"
+#include "tests/text_places.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/dynamic/dynamic_report.h"

@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QDeadlineTimer>
@@ -47,63 +45,12 @@
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/wheel_design.h"
+#include "tests/text_places.h"
 
 namespace hy {
 namespace {
 
-// A paint device that keeps every text drawn on it with the centre of its ink, in device pixels.
-class TextRecorder : public QPaintDevice {
- public:
-  struct Text {
-    QString Words;
-    QPointF Centre;
-  };
-  explicit TextRecorder(QSize size) : size_(size), engine_(this) {}
-  QPaintEngine* paintEngine() const override { return &engine_; }
-  std::vector<Text> Texts;
-
- protected:
-  int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth: return size_.width();
-      case PdmHeight: return size_.height();
-      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-      case PdmDepth: return 32;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-      default: return QPaintDevice::metric(m);
-    }
-  }
-
- private:
-  class Engine : public QPaintEngine {
-   public:
-    explicit Engine(TextRecorder* owner) : QPaintEngine(QPaintEngine::AllFeatures), owner_(owner) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override {
-      if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
-    }
-    Type type() const override { return QPaintEngine::User; }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawEllipse(const QRectF&) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawTextItem(const QPointF& at, const QTextItem& item) override {
-      const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(at);
-      owner_->Texts.push_back({item.text(), transform_.map(ink.center())});
-    }
-
-   private:
-    TextRecorder* owner_;
-    QTransform transform_;
-  };
-  QSize size_;
-  mutable Engine engine_;
-};
+using TextRecorder = test::TextPlaces;
 
 constexpr int kSunPoint = ChartPoint::kSun;
 constexpr int kMercuryPoint = ChartPoint::kMercury;

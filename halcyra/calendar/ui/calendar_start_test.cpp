@@ -53,7 +53,7 @@
 #include "halcyra/calendar/calendar_views.h"
 #include "halcyra/calendar/gardening.h"
 #include "halcyra/calendar/lunar_days.h"
-#include "halcyra/calendar/text_places_test_support.h"
+#include "tests/text_places.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_picture.h"
 #include "halcyra/calendar/ui/calendar_progress_panel.h"

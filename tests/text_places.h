@@ -1,7 +1,8 @@
 #pragma once
-// For the calendar's drawing tests: a paint device that keeps where each text is drawn, and the
-// cell it belongs to: the calendar outlines each cell before it writes in it, so a text belongs to
-// the rectangle drawn last.
+// For drawing tests: a paint device that keeps every text drawn on it, where its ink stands, and the
+// cell it belongs to. The calendar outlines each cell before it writes in it, so a text belongs to
+// the rectangle drawn last; a wheel turns the painter for its texts, so each text's ink centre is
+// also kept in device pixels.
 #include <vector>
 
 #include <QFontMetricsF>
@@ -12,15 +13,17 @@
 #include <QSize>
 #include <QString>
 #include <QTextItem>
+#include <QTransform>
 
 namespace hy::test {
 
 class TextPlaces : public QPaintDevice {
  public:
   struct Text {
-    QRectF Rect;  // the ink of the text
+    QRectF Rect;  // the ink of the text, as the painter placed it before its transform
     QRect Cell;
     QString Words;
+    QPointF Centre;  // the centre of the ink in device pixels
   };
   explicit TextPlaces(QSize size) : size_(size), engine_(this) {}
   QPaintEngine* paintEngine() const override { return &engine_; }
@@ -45,7 +48,9 @@ class TextPlaces : public QPaintDevice {
     explicit Engine(TextPlaces* owner) : QPaintEngine(QPaintEngine::AllFeatures), owner_(owner) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
+    void updateState(const QPaintEngineState& state) override {
+      if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+    }
     Type type() const override { return QPaintEngine::User; }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
@@ -57,13 +62,14 @@ class TextPlaces : public QPaintDevice {
     void drawRects(const QRectF* rects, int count) override { cell_ = rects[count - 1].toRect(); }
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
       // The ink of the text, from its baseline's left end.
-      owner_->Texts.push_back({QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(at), cell_,
-                               item.text()});
+      const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(at);
+      owner_->Texts.push_back({ink, cell_, item.text(), transform_.map(ink.center())});
     }
 
    private:
     TextPlaces* owner_;
     QRect cell_;
+    QTransform transform_;
   };
   QSize size_;
   mutable Engine engine_;
