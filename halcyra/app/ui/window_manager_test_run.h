@@ -64,16 +64,29 @@ inline unsigned long ActiveWindowId() {
 
 // Makes `window` the active one as a user does by choosing it in a task list (wmctrl asks as a
 // pager, which the window manager always grants; a program's own request may be refused by its
-// focus-stealing rule when another window of the program was used later), and waits for it.
+// focus-stealing rule when another window of the program was used later), and waits for it. A
+// window of the program mapped meanwhile takes the focus as it comes up, so the choice is made
+// again every two seconds until it holds.
 inline bool ActivateAsUser(QWidget& window) {
-  if (ProgramFound("wmctrl")) {
-    QProcess wmctrl;
-    wmctrl.start("wmctrl", {"-i", "-a", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16)});
-    wmctrl.waitForFinished(kWaitBoundMs);
-  } else {
-    window.activateWindow();
-  }
-  return WaitFor([&window] { return ActiveWindowId() == static_cast<unsigned long>(window.winId()); });
+  const QString id = "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16);
+  const bool wmctrl_found = ProgramFound("wmctrl");
+  QElapsedTimer since_asked;
+  auto ask = [&] {
+    if (wmctrl_found) {
+      QProcess wmctrl;
+      wmctrl.start("wmctrl", {"-i", "-a", id});
+      wmctrl.waitForFinished(kWaitBoundMs);
+    } else {
+      window.activateWindow();
+    }
+    since_asked.start();
+  };
+  ask();
+  return WaitFor([&] {
+    if (ActiveWindowId() == static_cast<unsigned long>(window.winId())) return true;
+    if (since_asked.elapsed() > 2000) ask();
+    return false;
+  });
 }
 
 // True when the X server has `window` mapped and viewable (the window manager framed and showed it).

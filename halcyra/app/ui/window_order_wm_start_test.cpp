@@ -208,6 +208,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
   w.Action("HelpInterp")->trigger();
   QWidget* interps = WaitForShownWindow("Interps");
   ASSERT_TRUE(interps) << "no Interpretations window";
+  EXPECT_TRUE(BecomesActive(*interps)) << WindowName(ActiveWindowId()) << " is active, not the Interpretations window";
   ASSERT_TRUE(test::ActivateAsUser(w)) << WindowName(ActiveWindowId());
   w.Action("DynEphemeris")->trigger();
   QWidget* selection = nullptr;
