@@ -64,13 +64,14 @@ inline unsigned long ActiveWindowId() {
 
 // Makes `window` the active one as a user does by choosing it in a task list (wmctrl asks as a
 // pager, which the window manager always grants; a program's own request may be refused by its
-// focus-stealing rule when another window of the program was used later), and waits for it. A
-// window of the program mapped meanwhile takes the focus as it comes up, so the choice is made
-// again every two seconds until it holds.
+// focus-stealing rule when another window of the program was used later), and waits until it has
+// stayed active for a second. A window of the program shown just before may still take the focus
+// after it (its own request to be activated, sent once it is mapped, can come after the user's
+// choice), so the choice is made again, every two seconds, whenever the window is not active.
 inline bool ActivateAsUser(QWidget& window) {
   const QString id = "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16);
   const bool wmctrl_found = ProgramFound("wmctrl");
-  QElapsedTimer since_asked;
+  QElapsedTimer since_asked, held;
   auto ask = [&] {
     if (wmctrl_found) {
       QProcess wmctrl;
@@ -83,7 +84,11 @@ inline bool ActivateAsUser(QWidget& window) {
   };
   ask();
   return WaitFor([&] {
-    if (ActiveWindowId() == static_cast<unsigned long>(window.winId())) return true;
+    if (ActiveWindowId() == static_cast<unsigned long>(window.winId()) && QApplication::activeWindow() == &window) {
+      if (!held.isValid()) held.start();
+      return held.elapsed() >= 1000;
+    }
+    held.invalidate();
     if (since_asked.elapsed() > 2000) ask();
     return false;
   });

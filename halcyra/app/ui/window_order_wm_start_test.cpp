@@ -150,8 +150,8 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
 
 // Windows opened by the user's action come up in front and active: the program's own document
 // window that the Full Report's View opens (no word processor took the file) while the report
-// dialog stays open; the Interpretations window and the selection dialog once the graphic
-// ephemeris opened from them closes.
+// dialog stays open; the Interpretations window as it opens; the selection dialog once the graphic
+// ephemeris opened from it closes.
 TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
   ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
   MainWindow& w = *window_;
@@ -236,7 +236,9 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
   EXPECT_TRUE(BecomesActive(*selection)) << "after the ephemeris closed, " << WindowName(ActiveWindowId())
                                          << " is active, not the selection it was opened from";
   ASSERT_TRUE(interps->isVisible()) << "the Interpretations window went with the ephemeris";
-  EXPECT_TRUE(StackedAbove(*interps, w)) << "the Interpretations window is behind the main window";
+  // It stays where the user left it: behind the main window, which was brought forward before the
+  // graphic ephemeris was opened from its menu.
+  EXPECT_FALSE(interps->isMinimized()) << "the Interpretations window was minimised with the ephemeris";
   selection->hide();
   interps->close();
 }
