@@ -42,12 +42,34 @@ QSet<QWidget*> ShownWindows(const QWidget& main) {
 
 // Closes `window` as its title bar's close box does: the window manager asks the program to. A
 // window that goes with its closing counts as closed once it has gone.
-bool CloseByCloseBox(QWidget& window) {
+class CloseEvents : public QObject {
+ public:
+  int closes = 0, hides = 0, shows = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) ++closes;
+    if (event->type() == QEvent::Hide) ++hides;
+    if (event->type() == QEvent::Show) ++shows;
+    return false;
+  }
+};
+
+bool CloseByCloseBox(QWidget& window, std::string* seen = nullptr) {
   QPointer<QWidget> watched(&window);
+  CloseEvents events;
+  window.installEventFilter(&events);
   QProcess wmctrl;
   wmctrl.start("wmctrl", {"-i", "-c", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16)});
   if (!wmctrl.waitForFinished(test::kWaitBoundMs)) return false;
-  return test::WaitFor([&watched] { return !watched || !watched->isVisible(); });
+  const bool closed = test::WaitFor([&watched] { return !watched || !watched->isVisible(); });
+  if (watched) watched->removeEventFilter(&events);
+  if (seen) {
+    *seen = "close events " + std::to_string(events.closes) + ", hides " + std::to_string(events.hides) + ", shows " +
+            std::to_string(events.shows) + ", modal " +
+            (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString() : "none");
+  }
+  return closed;
 }
 
 // What one opening met: the window's title, whether the X server showed it, whether the close box
@@ -57,6 +79,7 @@ struct Opening {
   QString title;
   bool viewable = false;
   bool closed = false;
+  std::string seen;
 };
 
 // Uses the command `action` and, once a window has come up that was not shown before (watched for
@@ -87,7 +110,7 @@ Opening OpenAndCloseByCloseBox(MainWindow& w, const char* action) {
       test::WaitFor([&opened] {
         return !opened || test::ActiveWindowId() == static_cast<unsigned long>(opened->winId());
       });
-      result.closed = opened ? CloseByCloseBox(*opened) : true;
+      result.closed = opened ? CloseByCloseBox(*opened, &result.seen) : true;
     }
     done = true;
   });
@@ -158,7 +181,7 @@ TEST_F(RowByRowFaultReopenInner, DISABLED_EveryWindowOpensAgainAfterItsCloseBox)
       EXPECT_TRUE(o.title.startsWith(QString::fromUtf8(row.title))) << row.action << ": " << o.title.toStdString();
       EXPECT_TRUE(o.viewable) << row.action << " left its window unmapped, round " << round;
       if (!o.closed) {
-        ADD_FAILURE() << row.action << ": the close box did not close it, round " << round;
+        ADD_FAILURE() << row.action << ": the close box did not close it, round " << round << " (" << o.seen << ")";
         break;
       }
     }
