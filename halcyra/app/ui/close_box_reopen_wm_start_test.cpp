@@ -40,8 +40,8 @@ QSet<QWidget*> ShownWindows(const QWidget& main) {
   return shown;
 }
 
-// Closes `window` as its title bar's close box does: the window manager asks the program to. A
-// window that goes with its closing counts as closed once it has gone.
+// The close, hide and show events a window meets while its close box is asked for, said when the
+// close box leaves the window up.
 class CloseEvents : public QObject {
  public:
   int closes = 0, hides = 0, shows = 0;
@@ -55,21 +55,18 @@ class CloseEvents : public QObject {
   }
 };
 
-bool CloseByCloseBox(QWidget& window, std::string* seen = nullptr) {
-  QPointer<QWidget> watched(&window);
-  CloseEvents events;
-  window.installEventFilter(&events);
-  QProcess wmctrl;
-  wmctrl.start("wmctrl", {"-i", "-c", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16)});
-  if (!wmctrl.waitForFinished(test::kWaitBoundMs)) return false;
-  const bool closed = test::WaitFor([&watched] { return !watched || !watched->isVisible(); });
-  if (watched) watched->removeEventFilter(&events);
-  if (seen) {
-    *seen = "close events " + std::to_string(events.closes) + ", hides " + std::to_string(events.hides) + ", shows " +
-            std::to_string(events.shows) + ", modal " +
-            (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString() : "none");
+// The window the command brought up, among the windows shown now that were not before. A window
+// that came up with its own parent window (the calendar's "Calendar Progress" panel while the
+// calendar gathers its month) passes with that window's work: it is not the one the command opened.
+QWidget* OpenedWindow(const QWidget& main, const QSet<QWidget*>& before) {
+  const QSet<QWidget*> now = ShownWindows(main);
+  for (QWidget* top : now) {
+    if (before.contains(top)) continue;
+    QWidget* owner = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+    if (owner && now.contains(owner) && !before.contains(owner)) continue;
+    return top;
   }
-  return closed;
+  return nullptr;
 }
 
 // What one opening met: the window's title, whether the X server showed it, whether the close box
@@ -82,42 +79,87 @@ struct Opening {
   std::string seen;
 };
 
-// Uses the command `action` and, once a window has come up that was not shown before (watched for
-// within the bound of a loaded machine, from a timer so that a modal window's own loop serves as
-// well), closes it by its close box once the window manager has made it active, as a user's window is
-// when its close box is clicked.
+// Uses the command `action` and, once a window has come up that was not shown before, closes it by
+// its close box (the window manager asks the program to, as the title bar's x does) once the window
+// manager has made it active, as a user's window is when its close box is clicked. A window that
+// goes with its closing counts as closed once it has gone.
+//
+// Each step is one look from a timer, so that a modal window's own loop serves as well, and none
+// waits where it is: the command's work may still run under the look (a search's yield), and, as
+// for a user, it goes on between two looks. Each step is given the bound of a loaded machine.
 Opening OpenAndCloseByCloseBox(MainWindow& w, const char* action) {
+  enum class Step { kOpen, kShown, kActive, kClosing };
   Opening result;
   bool done = false;
+  Step step = Step::kOpen;
+  QPointer<QWidget> opened;
+  CloseEvents events;
   const QSet<QWidget*> before = ShownWindows(w);
+  QElapsedTimer clock;
+  clock.start();
   auto* poll = new QTimer;
   poll->setInterval(100);
-  QElapsedTimer watching;
-  watching.start();
-  QObject::connect(poll, &QTimer::timeout, [&, poll] {
-    QWidget* found = nullptr;
-    for (QWidget* top : ShownWindows(w)) {
-      if (!before.contains(top)) found = top;
-    }
-    if (!found && watching.elapsed() < test::kWaitBoundMs) return;
+  auto next = [&clock, &step](Step s) {
+    step = s;
+    clock.restart();
+  };
+  auto finish = [&, poll] {
     poll->stop();
     poll->deleteLater();
-    if (found) {
-      QPointer<QWidget> opened(found);
-      result.opened = true;
-      result.title = found->windowTitle();
-      result.viewable = test::BecomesViewable(*found);
-      test::WaitFor([&opened] {
-        return !opened || test::ActiveWindowId() == static_cast<unsigned long>(opened->winId());
-      });
-      result.closed = opened ? CloseByCloseBox(*opened, &result.seen) : true;
-    }
+    if (opened) opened->removeEventFilter(&events);
     done = true;
+  };
+  QObject::connect(poll, &QTimer::timeout, [&, finish, next] {
+    if (done) return;
+    const bool overdue = clock.elapsed() > test::kWaitBoundMs;
+    if (step != Step::kOpen && !opened) {  // gone with its closing, or before
+      result.closed = true;
+      finish();
+      return;
+    }
+    switch (step) {
+      case Step::kOpen:
+        if (QWidget* found = OpenedWindow(w, before)) {
+          opened = found;
+          result.opened = true;
+          result.title = found->windowTitle();
+          next(Step::kShown);
+        } else if (overdue) {
+          finish();
+        }
+        return;
+      case Step::kShown:
+        result.viewable = test::IsViewable(*opened);
+        if (result.viewable || overdue) next(Step::kActive);
+        return;
+      case Step::kActive:
+        if (test::ActiveWindowId() == static_cast<unsigned long>(opened->winId()) || overdue) {
+          opened->installEventFilter(&events);
+          QProcess wmctrl;
+          wmctrl.start("wmctrl", {"-i", "-c", "0x" + QString::number(static_cast<qulonglong>(opened->winId()), 16)});
+          wmctrl.waitForFinished(test::kWaitBoundMs);
+          next(Step::kClosing);
+        }
+        return;
+      case Step::kClosing:
+        if (!opened->isVisible()) {
+          result.closed = true;
+          finish();
+        } else if (overdue) {
+          QWidget* modal = QApplication::activeModalWidget();
+          result.seen = "close events " + std::to_string(events.closes) + ", hides " + std::to_string(events.hides) +
+                        ", shows " + std::to_string(events.shows) + ", modal " +
+                        (modal ? modal->windowTitle().toStdString() : "none");
+          finish();
+        }
+        return;
+    }
   });
   poll->start();
   w.activateWindow();
   w.Action(action)->trigger();
-  test::WaitFor([&done] { return done; }, 3 * test::kWaitBoundMs);
+  // Every step has its own bound, so this one is met only when the steps themselves stall.
+  if (!test::WaitFor([&done] { return done; }, 5 * test::kWaitBoundMs)) finish();
   return result;
 }
 
@@ -181,7 +223,8 @@ TEST_F(RowByRowFaultReopenInner, DISABLED_EveryWindowOpensAgainAfterItsCloseBox)
       EXPECT_TRUE(o.title.startsWith(QString::fromUtf8(row.title))) << row.action << ": " << o.title.toStdString();
       EXPECT_TRUE(o.viewable) << row.action << " left its window unmapped, round " << round;
       if (!o.closed) {
-        ADD_FAILURE() << row.action << ": the close box did not close it, round " << round << " (" << o.seen << ")";
+        ADD_FAILURE() << row.action << ": the close box did not close \"" << o.title.toStdString() << "\", round " << round
+                      << " (" << o.seen << ")";
         break;
       }
     }
