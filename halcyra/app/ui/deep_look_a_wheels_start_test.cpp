@@ -10,12 +10,10 @@
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QDeadlineTimer>
 #include <QTextItem>
 #include <QTransform>
 
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +44,7 @@
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/wheel_design.h"
 #include "tests/text_places.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -77,12 +76,6 @@ class DeepLookAWheelsStartTest : public test::ProgramRunTest {
     SetReportColourSchemeOpener({});
     EventChartPageOpener() = {};
     ResetChartViewEntries();
-  }
-  // Turns the event loop until `done` holds, for at most a generous minute.
-  static bool WaitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(60000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
   }
   MainWindow& Start() {
     InstallFeatures();
@@ -182,7 +175,7 @@ TEST_F(DeepLookAPlanetRingStartTest, DegreesAreTwoDigitsWithinTheSignAndStayLeft
   CastSummerChart(w);
   ChartView& view = ViewCurrentChart(w);
   view.resize(1000, 800);
-  ASSERT_TRUE(WaitFor([&] { return !view.EntryImage(view.ShownEntry()).isNull(); }));
+  ASSERT_TRUE(test::WaitFor([&] { return !view.EntryImage(view.ShownEntry()).isNull(); }));
 
   // A wheel: every degree of the ring in two digits, the Sun's "07°".
   DrawnWheelRecord wheel;
@@ -275,7 +268,7 @@ TEST_F(DeepLookADialPanelStartTest, ThePanelFollowsTheDialDrawnAfterAResize) {
   view.resize(1000, 800);
   ChooseWheelOrDial(view, 1);
   const int e = view.ShownEntry();
-  ASSERT_TRUE(WaitFor([&] { return DisplayedPage(e) && DisplayedPage(e)->PageWheelCount > 0; }));
+  ASSERT_TRUE(test::WaitFor([&] { return DisplayedPage(e) && DisplayedPage(e)->PageWheelCount > 0; }));
   auto wheel = [e] { return DisplayedPage(e)->PageWheels[0]; };
   const qreal dpr = view.EntryImage(e).devicePixelRatio();
   // The hub clicked shows the panel; pressed again and dragged, it turns the pointer.
@@ -293,9 +286,9 @@ TEST_F(DeepLookADialPanelStartTest, ThePanelFollowsTheDialDrawnAfterAResize) {
   // Smaller: the dial is drawn smaller at a new centre, and the panel goes with it.
   const DisplayedWheel before = wheel();
   view.resize(760, 620);
-  ASSERT_TRUE(WaitFor([&] { return wheel().CentreY != before.CentreY || wheel().InnerRadius != before.InnerRadius; }));
+  ASSERT_TRUE(test::WaitFor([&] { return wheel().CentreY != before.CentreY || wheel().InnerRadius != before.InnerRadius; }));
   ASSERT_TRUE(panel->isVisible());
-  ASSERT_TRUE(WaitFor([&] { return std::fabs(PanelCentre(*panel) - WantedPanelCentre(wheel(), dpr)) <= 1.0; }));
+  ASSERT_TRUE(test::WaitFor([&] { return std::fabs(PanelCentre(*panel) - WantedPanelCentre(wheel(), dpr)) <= 1.0; }));
   EXPECT_EQ(panel->x(), left) << "the panel's left is set by the click on the hub";
   // ReDraw keeps it there.
   view.findChild<QPushButton*>("ReDrawButton")->click();
@@ -309,7 +302,7 @@ TEST_F(DeepLookADialPanelStartTest, ThePanelFollowsTheDialDrawnAfterAResize) {
   anim.StopAnimation();
   anim.resize(1000, 760);
   anim.ApplyPage(FolderPath(kFolderProgram) + "uni.pag");
-  ASSERT_TRUE(WaitFor([&] { return !anim.PageImage().isNull(); }));
+  ASSERT_TRUE(test::WaitFor([&] { return !anim.PageImage().isNull(); }));
   const DisplayedPageSlot* page = DisplayedPage(16);  // the animation window's page entry
   ASSERT_NE(page, nullptr);
   auto anim_wheel = [page] { return page->PageWheels[0]; };
@@ -323,8 +316,8 @@ TEST_F(DeepLookADialPanelStartTest, ThePanelFollowsTheDialDrawnAfterAResize) {
   EXPECT_NEAR(PanelCentre(*anim.DialPanel()), WantedPanelCentre(anim_wheel(), adpr, origin().y()), 1.0);
   const DisplayedWheel anim_before = anim_wheel();
   anim.resize(760, 560);
-  ASSERT_TRUE(WaitFor([&] { return anim_wheel().CentreY != anim_before.CentreY || anim_wheel().InnerRadius != anim_before.InnerRadius; }));
-  ASSERT_TRUE(WaitFor([&] { return std::fabs(PanelCentre(*anim.DialPanel()) - WantedPanelCentre(anim_wheel(), adpr, origin().y())) <= 1.0; }));
+  ASSERT_TRUE(test::WaitFor([&] { return anim_wheel().CentreY != anim_before.CentreY || anim_wheel().InnerRadius != anim_before.InnerRadius; }));
+  ASSERT_TRUE(test::WaitFor([&] { return std::fabs(PanelCentre(*anim.DialPanel()) - WantedPanelCentre(anim_wheel(), adpr, origin().y())) <= 1.0; }));
   anim.close();
 }
 
