@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QPointer>
+#include <QApplication>
+#include <QWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -191,21 +194,39 @@ bool WaitFor(const std::function<bool()>& condition, int bound_ms) {
   return true;
 }
 
-void WhenReady(std::function<bool()> ready, std::function<void()> act, int bound_ms) {
+void WhenReady(std::function<bool()> ready, std::function<void()> act, int bound_ms, std::function<void()> given_up) {
   auto* poll = new QTimer;
   auto* clock = new QElapsedTimer;
   clock->start();
-  QObject::connect(poll, &QTimer::timeout, [poll, clock, ready = std::move(ready), act = std::move(act), bound_ms] {
+  QObject::connect(poll, &QTimer::timeout, [poll, clock, ready = std::move(ready), act = std::move(act), bound_ms,
+                                            given_up = std::move(given_up)] {
     const bool now = ready();
     if (!now && clock->elapsed() <= bound_ms) return;
     poll->stop();
     delete clock;
     // A copy: `act` may turn the event loop, which may then delete the timer and this handler.
-    const std::function<void()> run = now ? act : std::function<void()>();
+    const std::function<void()> run = now ? act : given_up;
     poll->deleteLater();
     if (run) run();
   });
   poll->start(20);
+}
+
+void WhenModal(const char* name, std::function<void(QWidget&)> act, int bound_ms) {
+  const std::string wanted = name;
+  auto shown = [wanted]() -> QWidget* {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible() || (!wanted.empty() && w->objectName().toStdString() != wanted)) return nullptr;
+    return w;
+  };
+  WhenReady(
+      [shown] { return shown() != nullptr; },
+      [shown, act = std::move(act)] {
+        QPointer<QWidget> w(shown());
+        act(*w);
+        if (w && w->isVisible()) w->close();
+      },
+      bound_ms, [wanted] { ADD_FAILURE() << (wanted.empty() ? std::string("no modal window") : wanted) << " never showed"; });
 }
 
 void RunQueued() {

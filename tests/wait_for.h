@@ -5,6 +5,8 @@
 // slow by seconds. A test that passes waits only until its condition holds.
 #include <functional>
 
+class QWidget;
+
 namespace hy::test {
 
 inline constexpr int kWaitBoundMs = 60000;
@@ -21,7 +23,13 @@ void RunQueued();
 // Runs `act` from the event loop once `ready` holds: asked every 20 ms from whatever loop runs then
 // (a modal window's own loop included), so that a window the program opens is answered once it is
 // there, however long it takes to come. Given up, without `act`, when `ready` has not held within
-// `bound_ms`.
-void WhenReady(std::function<bool()> ready, std::function<void()> act, int bound_ms = kWaitBoundMs);
+// `bound_ms`; then `given_up` runs, when given.
+void WhenReady(std::function<bool()> ready, std::function<void()> act, int bound_ms = kWaitBoundMs,
+               std::function<void()> given_up = {});
+
+// Runs `act` on the modal window of object name `name` (any modal window when empty) once it is the
+// one shown, asked for as `WhenReady` asks, and closes that window after unless `act` did. A window
+// that never came within `bound_ms` fails the test.
+void WhenModal(const char* name, std::function<void(QWidget&)> act, int bound_ms = kWaitBoundMs);
 
 }  // namespace hy::test

@@ -44,27 +44,10 @@
 #include "halcyra/userfiles/ui/teacher_windows.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "platform/profile.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
-
-// Runs `act` on the modal window of that object name once it shows (looked for until then, up to
-// half a minute on a busy machine), and closes it after unless `act` did.
-void WhenModal(const char* name, std::function<void(QWidget&)> act, int tries = 3000) {
-  QTimer::singleShot(10, [name, act, tries] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || w->objectName().toStdString() != name) {
-      if (tries > 0) {
-        WhenModal(name, act, tries - 1);
-      } else {
-        ADD_FAILURE() << name << " never showed";
-      }
-      return;
-    }
-    act(*w);
-    if (w->isVisible()) w->close();
-  });
-}
 
 int IndexOf(const FileManagerDialog& d, const std::string& name) {
   const std::vector<std::string> names = d.FileNames();
@@ -191,12 +174,12 @@ class DeepLookBPointsEditorStartTest : public DeepLookBStart {};
 TEST_F(DeepLookBPointsEditorStartTest, TheCandidateStandsEleventhFromTheTop) {
   MainWindow& w = Start();
   bool checked = false;
-  WhenModal("FileManager", [&](QWidget& fm_widget) {
+  test::WhenModal("FileManager", [&](QWidget& fm_widget) {
     auto& fm = static_cast<FileManagerDialog&>(fm_widget);
     const int standard = IndexOf(fm, "standard.pte");
     ASSERT_GE(standard, 0);
     fm.SetSelectedIndex(standard);
-    WhenModal("frmExtras", [&](QWidget& editor_widget) {
+    test::WhenModal("frmExtras", [&](QWidget& editor_widget) {
       auto& editor = static_cast<PointsEditorWindow&>(editor_widget);
       QListWidget* selected = editor.lstSelected;
       QListWidget* available = editor.lstAvailable;
@@ -263,16 +246,16 @@ class DeepLookBColourEditorStartTest : public DeepLookBStart {};
 TEST_F(DeepLookBColourEditorStartTest, ReverseDrawsTheBlackGlyphsWhite) {
   MainWindow& w = Start();
   bool checked = false;
-  WhenModal("frmCols", [&](QWidget& scheme_widget) {
+  test::WhenModal("frmCols", [&](QWidget& scheme_widget) {
     auto& scheme = static_cast<ColourSchemeDialog&>(scheme_widget);
     scheme.findChild<QRadioButton*>("optDevice1")->click();  // Printer Colors
     ASSERT_EQ(scheme.Device(), 1);
-    WhenModal("FileManager", [&](QWidget& fm_widget) {
+    test::WhenModal("FileManager", [&](QWidget& fm_widget) {
       auto& fm = static_cast<FileManagerDialog&>(fm_widget);
       const int black = IndexOf(fm, "black.cpt");
       ASSERT_GE(black, 0);
       fm.SetSelectedIndex(black);
-      WhenModal("ColorEdit", [&](QWidget& editor_widget) {
+      test::WhenModal("ColorEdit", [&](QWidget& editor_widget) {
         auto& editor = static_cast<ColourEditor&>(editor_widget);
         ASSERT_GT(editor.ItemCount(), 2);
         for (int i = 1; i <= editor.ItemCount(); ++i) ASSERT_EQ(editor.Colour(i) & 0xFFFFFFu, 0u) << i;
@@ -347,7 +330,7 @@ TEST_F(DeepLookBImportStartTest, ImportAfterARefusedFolderSaysNothingIsSelected)
     SCOPED_TRACE(route.name);
     boxes_->shown.clear();
     bool checked = false;
-    WhenModal("frmImport", [&](QWidget& widget) {
+    test::WhenModal("frmImport", [&](QWidget& widget) {
       auto& d = static_cast<ImportDialog&>(widget);
       ASSERT_EQ(Prompts(), std::vector<std::string>{"You have selected your current Halcyra user files folder.  You "
                                                     "already have this data, and cannot import it."});
@@ -388,7 +371,7 @@ TEST_F(DeepLookBTeacherFilesStartTest, SelectFilesKeepsItsPlacement) {
   const std::vector<QRect> left_at = {QRect(40, 50, 520, 300), QRect(120, 90, 400, 460)};
   std::vector<QRect> opened_at;
   for (const QRect& place : left_at) {
-    WhenModal("frmFileSelLv", [&](QWidget& select) {
+    test::WhenModal("frmFileSelLv", [&](QWidget& select) {
       opened_at.push_back(select.geometry());
       select.setGeometry(place);
       ASSERT_TRUE(QTest::qWaitFor([&] { return select.geometry() == place; }, 30000));
@@ -396,7 +379,7 @@ TEST_F(DeepLookBTeacherFilesStartTest, SelectFilesKeepsItsPlacement) {
     });
     w.Action("UtilCreateTSettings")->trigger();
   }
-  WhenModal("frmFileSelLv", [&](QWidget& select) {
+  test::WhenModal("frmFileSelLv", [&](QWidget& select) {
     opened_at.push_back(select.geometry());
     select.findChild<QPushButton*>("btnCancel")->click();
   });

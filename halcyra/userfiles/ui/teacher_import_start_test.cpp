@@ -99,23 +99,6 @@ class TeacherImportStartTest : public test::ProgramRunTest {
     window_ = StartMainProgram("", nullptr, &stop, false);
     ASSERT_TRUE(window_) << stop;
   }
-  // Runs `act` on the modal window of that name once it shows (start-up lets events run before it),
-  // asked every 10 ms within the bound of a loaded machine.
-  static void WhenModal(const char* name, std::function<void(QWidget&)> act, int tries = test::kWaitBoundMs / 10) {
-    QTimer::singleShot(10, [name, act, tries] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w || w->objectName().toStdString() != name) {
-        if (tries > 0) {
-          WhenModal(name, act, tries - 1);
-        } else {
-          ADD_FAILURE() << name << " never showed";
-        }
-        return;
-      }
-      act(*w);
-      if (w->isVisible()) w->close();
-    });
-  }
   // The window at its own size and at 800 x 600, for looking at.
   static void Look(QWidget& w, const std::string& name) {
     test::Screenshot(w, (name + ".png").c_str());
@@ -193,7 +176,7 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
                                   "File=1\r\n[Updated]\r\nFile1=Settings\\Weights.fil\r\n"));
 
   // ---- The next start offers the updated files; the missing one is named.
-  WhenModal("frmUpdatedFiles", [settings](QWidget& d) {
+  test::WhenModal("frmUpdatedFiles", [settings](QWidget& d) {
     auto& window = static_cast<UpdatedFilesWindow&>(d);
     EXPECT_EQ(window.FileList->count(), 1);
     Look(d, "updated_files");
@@ -276,7 +259,7 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
     EXPECT_EQ(title, "Select the folder containing Halcyra User Files");
     return other;
   });
-  WhenModal("frmImport", [](QWidget& d) {
+  test::WhenModal("frmImport", [](QWidget& d) {
     auto& dialog = static_cast<ImportDialog&>(d);
     Look(d, "import");
     EXPECT_EQ(dialog.lstWhatToImport->count(), 5);
@@ -320,7 +303,7 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
     launched.push_back(launch);
     return true;
   });
-  WhenModal("WebReg", [this](QWidget& d) {
+  test::WhenModal("WebReg", [this](QWidget& d) {
     auto& details = static_cast<UserDetailsDialog&>(d);
     Look(d, "user_details");
     EXPECT_FALSE(details.txtFullName->text().isEmpty());  // the account's own name is proposed
@@ -351,7 +334,7 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
   ASSERT_TRUE(RegistryReader().SetRegVal(kHiveCurrentUser, kReportWriterSystemKey, kReportWriterFolderValue, writer));
 
   // ---- The next start offers the failed file again; No retires the list.
-  WhenModal("frmUpdatedFiles", [](QWidget& d) {
+  test::WhenModal("frmUpdatedFiles", [](QWidget& d) {
     auto& window = static_cast<UpdatedFilesWindow&>(d);
     ASSERT_EQ(window.FileList->count(), 1);
     EXPECT_EQ(window.FileList->item(0)->text(), "Charts\\Missing.HYcht");
@@ -391,7 +374,7 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
   // captioned with the report; leaving it another way than View starts nothing.
   test::CastThroughChartNew(*w, {"Di", "04/05/1966", "07:08", ""});
   const auto choose = [](bool view) {
-    WhenModal("MultiWheel", [view](QWidget& d) {
+    test::WhenModal("MultiWheel", [view](QWidget& d) {
       EXPECT_EQ(d.windowTitle(), "Relationship [b.qrp]");
       auto* positions = d.findChild<QListWidget*>("WheelList");
       ASSERT_EQ(positions->count(), 2);

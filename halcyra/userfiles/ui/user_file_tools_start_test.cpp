@@ -75,16 +75,6 @@ class UserFileToolsStartTest : public test::ProgramRunTest {
     StellariumScriptPath().clear();
     ProgramRunTest::TearDown();
   }
-  // Runs `act` on the modal window of that name once it shows.
-  static void WhenModal(const char* name, std::function<void(QWidget&)> act) {
-    QTimer::singleShot(0, [name, act] {
-      QWidget* w = QApplication::activeModalWidget();
-      ASSERT_NE(w, nullptr) << name;
-      if (name[0] != '\0') ASSERT_EQ(w->objectName().toStdString(), name);
-      act(*w);
-      if (w->isVisible()) w->close();
-    });
-  }
   static int IndexOf(const FileManagerDialog& d, const std::string& name) {
     const std::vector<std::string> names = d.FileNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -138,16 +128,16 @@ TEST_F(UserFileToolsStartTest, ColoursMergingExportAndThePlanetariumFromAFreshSt
   });
   const std::string sign_file = CurrentColours().ColSgnFileName;
   bool edited = false;
-  WhenModal("", [&](QWidget& scheme_widget) {
+  test::WhenModal("", [&](QWidget& scheme_widget) {
     auto* scheme = dynamic_cast<ColourSchemeDialog*>(&scheme_widget);
     ASSERT_NE(scheme, nullptr);
-    WhenModal("FileManager", [&](QWidget& fm_widget) {
+    test::WhenModal("FileManager", [&](QWidget& fm_widget) {
       auto& fm = static_cast<FileManagerDialog&>(fm_widget);
       ASSERT_GE(IndexOf(fm, sign_file + ".csg"), 0);
       fm.SetSelectedIndex(IndexOf(fm, sign_file + ".csg"));
       QPushButton* edit = fm.findChild<QPushButton*>("EditButton");
       ASSERT_TRUE(edit->isEnabled());
-      WhenModal("ColorEdit", [&](QWidget& editor_widget) {
+      test::WhenModal("ColorEdit", [&](QWidget& editor_widget) {
         auto& editor = static_cast<ColourEditor&>(editor_widget);
         EXPECT_EQ(editor.ItemCount(), 13);
         EXPECT_EQ(editor.Columns(), 3);
@@ -194,12 +184,12 @@ TEST_F(UserFileToolsStartTest, ColoursMergingExportAndThePlanetariumFromAFreshSt
   w.Action("ChartOpen")->trigger();
   ASSERT_TRUE(db.isVisible());
   auto merge = [&](const std::string& source) {
-    WhenModal("FileManager", [&](QWidget& fm_widget) {
+    test::WhenModal("FileManager", [&](QWidget& fm_widget) {
       auto& fm = static_cast<FileManagerDialog&>(fm_widget);
       fm.SetSelectedIndex(IndexOf(fm, "copy.HYcht"));
       QPushButton* merge_button = fm.findChild<QPushButton*>("EditButton");
       EXPECT_EQ(merge_button->text().toStdString(), "&Merge...");
-      WhenModal("MergeCharts", [&](QWidget& mw_widget) {
+      test::WhenModal("MergeCharts", [&](QWidget& mw_widget) {
         auto& mw = static_cast<ChartMergeWindow&>(mw_widget);
         EXPECT_EQ(mw.MergeItems(), std::vector<std::string>{"copy.HYcht"});
         const auto found = mw.Files()->findItems(QString::fromStdString(source), Qt::MatchExactly);
@@ -223,7 +213,7 @@ TEST_F(UserFileToolsStartTest, ColoursMergingExportAndThePlanetariumFromAFreshSt
   EXPECT_EQ(ChartCount(charts + "copy.HYcht"), 4);
 
   // ---- A chart file from another folder, through the folder list, opens in the Chart Database.
-  WhenModal("FileManager", [&](QWidget& fm_widget) {
+  test::WhenModal("FileManager", [&](QWidget& fm_widget) {
     auto& fm = static_cast<FileManagerDialog&>(fm_widget);
     fm.findChild<QPushButton*>("btnDir")->click();
     EXPECT_TRUE(fm.FolderListShown());
@@ -264,7 +254,7 @@ TEST_F(UserFileToolsStartTest, ColoursMergingExportAndThePlanetariumFromAFreshSt
   QAction* export_item = w.Action("ReportExport");
   ASSERT_TRUE(export_item->isEnabled());
   w.SelectSingleChart(1);
-  WhenModal("Export", [&](QWidget& ew_widget) {
+  test::WhenModal("Export", [&](QWidget& ew_widget) {
     auto& ew = static_cast<ExportWindow&>(ew_widget);
     ew.SetDestinationFile(true);
     ew.FileNameBox()->setText(QString::fromStdString(out));
@@ -280,7 +270,7 @@ TEST_F(UserFileToolsStartTest, ColoursMergingExportAndThePlanetariumFromAFreshSt
   // With no chart selected nothing is written, and the user is told so.
   w.ChartList()->ClearChartSelection();
   WriteFile("export.txt", "kept");
-  WhenModal("Export", [&](QWidget& ew) {
+  test::WhenModal("Export", [&](QWidget& ew) {
     ew.findChild<QPushButton*>("btnExport")->click();
     ew.findChild<QPushButton*>("btnQuit")->click();
   });
