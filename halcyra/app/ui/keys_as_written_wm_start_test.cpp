@@ -155,16 +155,19 @@ bool OpenAndAct(const std::function<void()>& open, const char* name, const std::
 
 // An opening through another window: `open_parent` opens the window named `parent` (modal or not),
 // `open_child` opens the modal window wanted from it; the parent is closed again once the child has
-// returned.
+// returned. A parent that first does work of its own (the calendar gathers its month) is used once
+// `ready` says that work has ended, as a user waits for it: a command given during the work waits
+// for its end, and closing the parent meanwhile drops it.
 std::function<void()> Through(std::function<void()> open_parent, const char* parent,
-                              std::function<void(QWidget&)> open_child) {
-  return [open_parent, parent, open_child] {
+                              std::function<void(QWidget&)> open_child,
+                              std::function<bool(QWidget&)> ready = {}) {
+  return [open_parent, parent, open_child, ready] {
     // Stopped, never deleted, from its own tick: the child runs in that tick.
     QTimer poll;
     poll.setInterval(100);
-    QObject::connect(&poll, &QTimer::timeout, [&poll, parent, open_child] {
+    QObject::connect(&poll, &QTimer::timeout, [&poll, parent, open_child, ready] {
       QWidget* window = ShownWindowNamed(parent);
-      if (!window) return;
+      if (!window || (ready && !ready(*window))) return;
       poll.stop();
       QPointer<QWidget> guard(window);
       open_child(*window);
@@ -426,6 +429,10 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EveryCheckedFieldAsWritten) {
   auto menu_inside = [](const char* item) {
     return [item](QWidget& window) { window.findChild<QAction*>(item)->trigger(); };
   };
+  auto calendar_idle = [](QWidget& window) {
+    auto* calendar = qobject_cast<CalendarWindow*>(&window);
+    return calendar && !calendar->Busy();
+  };
   constexpr std::array<int, 6> kAsWritten = {1, 1, 1, 1, 0, 0};
   constexpr std::array<int, 6> kQuitChecks = {1, 1, 1, 1, 0, 1};
 
@@ -464,7 +471,8 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EveryCheckedFieldAsWritten) {
        Through(menu("mnuElectionalSearch"), "frmResearch", press("btnSettings")), "Latitude", "95N", "btnCancel",
        kAsWritten, own_place},
       {"Ephemeris generator", "frmEphGn", menu("UtilEGen"), "StartDate", "45 Foo 2000", "btnQuit", kQuitChecks},
-      {"Calendar preferences", "frmCalOptions", Through(menu("mnuCalendar"), "frmCalendar", menu_inside("mnuOptSettings")),
+      {"Calendar preferences", "frmCalOptions",
+       Through(menu("mnuCalendar"), "frmCalendar", menu_inside("mnuOptSettings"), calendar_idle),
        "Latitude", "95N", "btnCancel", kAsWritten, own_place},
       {"Find eclipses", "EclFind", menu("DynEclipses"), "txtDate0", "45 Foo 2000", "btnQuit", kQuitChecks},
       // A new appointment's time; its Cancel undoes the edit and is no exempt Cancel.

@@ -394,7 +394,19 @@ void CalendarWindow::SetView(int view) {
   view_actions_[static_cast<std::size_t>(view)]->setChecked(true);
   view_buttons_[static_cast<std::size_t>(view)]->setChecked(true);
   ApplyViewSize();
+  // The old view goes at once: while the new one is gathered the window shows its ground, not a
+  // view the menu no longer ticks.
+  picture_->Image() = GroundImage();
+  picture_->repaint();
   RefreshCalendar();
+}
+
+QImage CalendarWindow::GroundImage() const {
+  QImage image(picture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  // The picture's ground is the screen's background colour, as the charts' is.
+  const std::uint32_t ground = BackgroundColour();
+  image.fill(QColor(ground & 0xFF, (ground >> 8) & 0xFF, (ground >> 16) & 0xFF));
+  return image;
 }
 
 void CalendarWindow::SetViewDate(const DateTimeRecord& d) { date_->setDate(QDate(d.Year, d.Month, d.Day)); }
@@ -421,10 +433,8 @@ void CalendarWindow::DrawCurrentView() {
   const int view = view_;
   const DateTimeRecord date = view_date_;
   const int slot = RadixSlot();
-  QImage image(picture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  // The picture's ground is the screen's background colour, as the charts' is.
+  QImage image = GroundImage();
   const std::uint32_t ground = BackgroundColour();
-  image.fill(QColor(ground & 0xFF, (ground >> 8) & 0xFF, (ground >> 16) & 0xFF));
   if (slot > 0 && ChartTable(slot).ChartId != 0) {
     try {
       CalendarOutput out;

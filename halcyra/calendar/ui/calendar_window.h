@@ -82,6 +82,8 @@ class CalendarWindow : public QMainWindow {
   void DrawPicture(QPainter& painter, const QRect& box);
   // The view calculated, then drawn into a picture of its own that replaces the shown one.
   void DrawCurrentView();
+  // A picture of the window's size filled with the screen's background colour.
+  QImage GroundImage() const;
 
   int view_ = 0;
   DateTimeRecord view_date_;

@@ -1,6 +1,7 @@
 #include "halcyra/practice/ui/client_details_window.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -13,8 +14,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -467,9 +470,16 @@ void ClientDetailsWindow::showEvent(QShowEvent* event) {
       // Beside the client list, the frames' tops level and 100 twips between them. The window
       // manager has not framed this window yet, so a move alone would put the window's own area
       // where the frame belongs: the native window is told that the place is its frame's.
-      const QRect list = ClientListForm().frameGeometry();
-      const QPoint frame_at(list.x() + list.width() + static_cast<int>(std::lround(100.0 / ScreenTwips().x)),
-                            list.y());
+      const ClientListWindow& list_window = ClientListForm();
+      const QRect list = list_window.frameGeometry();
+      QPoint frame_at(list.x() + list.width() + static_cast<int>(std::lround(100.0 / ScreenTwips().x)), list.y());
+      // Where there is no room right of the list the frame is pulled left onto the screen, at the
+      // list's top still. Not yet framed, this window's frame is taken to be as wide as the list's.
+      const int frame_width = width() + (list.width() - list_window.width());
+      if (const QScreen* screen = list_window.screen()) {
+        const QRect room = screen->availableGeometry();
+        frame_at.setX(std::max(room.left(), std::min(frame_at.x(), room.right() + 1 - frame_width)));
+      }
       move(frame_at);
       if (QWindow* handle = windowHandle()) handle->setFramePosition(frame_at);
     } else {
@@ -478,6 +488,12 @@ void ClientDetailsWindow::showEvent(QShowEvent* event) {
   }
   QDialog::showEvent(event);
   RefreshAppointmentList();
+}
+
+void ClientDetailsWindow::hideEvent(QHideEvent* event) {
+  // Closed (not minimised), the window is placed again at its next showing, as a new loading is.
+  if (!event->spontaneous()) placed_ = false;
+  QDialog::hideEvent(event);
 }
 
 void ClientDetailsWindow::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,95 @@
+// The calendar's change of view as a user meets it: a chart cast through Chart > New, Dynamic >
+// Calendar in the week view on 15 March 2028, then View > Month. While the month is gathered (the
+// progress panel up) the window shows no part of the old week: the picture is cleared first.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <string>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calendar/ui/calendar_picture.h"
+#include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+class FullLookBCalendarStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    if (CalendarWindow* w = CalendarWindowInstance()) delete w;
+    ProgramRunTest::TearDown();
+  }
+};
+
+// True when every pixel of the image has the colour of its first.
+bool Blank(const QImage& image) {
+  if (image.isNull()) return true;
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != first) return false;
+  return true;
+}
+
+TEST_F(FullLookBCalendarStartTest, ANewViewClearsTheOldOneBeforeItIsGathered) {
+  std::string stop;
+  InstallFeatures();
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("March Client");
+    dialog.findChild<QLineEdit*>("ChartDate")->setText("14 Mar 1980");
+    dialog.findChild<QLineEdit*>("ChartTime")->setText("9:25");
+    dialog.findChild<QComboBox*>("Placename")->setEditText("London");
+    dialog.findChild<QLineEdit*>("Country")->setText("England");
+    dialog.findChild<QLineEdit*>("Latitude")->setText("51N30");
+    dialog.findChild<QLineEdit*>("Longitude")->setText("0W07");
+    dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  window_->Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  window_->Action("mnuCalendar")->trigger();
+  CalendarWindow* cal = CalendarWindowInstance();
+  ASSERT_NE(cal, nullptr);
+  cal->Action("mnuView1")->trigger();
+  cal->DateField()->setDate(QDate(2028, 3, 15));
+  ASSERT_TRUE(test::WaitFor([cal] { return !cal->Busy(); }));
+  const QImage week = cal->Picture()->Image();
+  ASSERT_FALSE(Blank(week)) << "the week was not drawn";
+
+  // Looked at while the month is gathered, as the window stands then.
+  int looks = 0;
+  bool old_shown = false;
+  QTimer look;
+  look.setInterval(5);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (!cal->Busy()) return;
+    ++looks;
+    if (!Blank(cal->Picture()->Image())) old_shown = true;
+  });
+  look.start();
+  cal->Action("mnuView2")->trigger();
+  ASSERT_TRUE(test::WaitFor([cal] { return !cal->Busy(); }));
+  look.stop();
+  ASSERT_GT(looks, 0) << "the month was gathered without letting the window be looked at";
+  EXPECT_FALSE(old_shown) << "the old week stood in the window while the month was gathered";
+  EXPECT_FALSE(Blank(cal->Picture()->Image())) << "the month was not drawn";
+}
+
+}  // namespace
+}  // namespace hy
