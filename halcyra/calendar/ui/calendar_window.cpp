@@ -360,6 +360,15 @@ void CalendarWindow::ApplyMinimumSize() {
 }
 
 void CalendarWindow::ApplyViewSize() {
+  // Resized for another view, the window is drawn by the change of view, after the resize; the
+  // resize itself draws nothing (it would draw the old view at the new size first).
+  const bool was_changing = layout_changing_;
+  layout_changing_ = true;
+  ApplyViewGeometry();
+  layout_changing_ = was_changing;
+}
+
+void CalendarWindow::ApplyViewGeometry() {
   if (isMaximized()) showNormal();
   // The minimum of the view left would hold the new view's size back.
   setMinimumSize(0, 0);
@@ -714,7 +723,7 @@ void CalendarWindow::closeEvent(QCloseEvent* event) {
 void CalendarWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // A resize while the first view is still calculated draws it again at the new size, after it.
-  if ((drawn_ || Busy()) && !loading_) RefreshCalendar();
+  if ((drawn_ || Busy()) && !loading_ && !layout_changing_) RefreshCalendar();
 }
 
 void CalendarWindow::changeEvent(QEvent* event) {

@@ -76,6 +76,7 @@ class CalendarWindow : public QMainWindow {
   void FillChartCombo();
   // The view's own size: its placement when the user left one, else its default size.
   void ApplyViewSize();
+  void ApplyViewGeometry();
   void ApplyMinimumSize();
   void EditSettings();
   void DrawOnPage(QPainter& painter, const QRect& page, int dpi);
@@ -88,6 +89,7 @@ class CalendarWindow : public QMainWindow {
   int view_ = 0;
   DateTimeRecord view_date_;
   bool loading_ = true;
+  bool layout_changing_ = false;  // resized for another view: the resize draws nothing
   bool drawn_ = false;
   // Set when the window was closed during its work: it goes once that work has ended.
   bool close_after_work_ = false;
