@@ -30,10 +30,14 @@ constexpr char kFilesMissingText[] = "Swiss Ephemeris file/s missing or incorrec
 
 // What one pass met and has not reported yet; shown as one message at the end of the pass.
 struct PendingReport {
-  std::vector<std::string> files;
+  std::vector<std::string> files;  // missing files of points the system does not ship, new this run
   std::string folder;
   std::string analytic_text;
-  std::vector<std::string> other;
+  std::vector<std::string> other;  // failure messages not shown before in this run
+  // Every failure of the pass, shown before or not: a box that comes for something new tells them
+  // all, so that it never calls an installation sound that has just failed.
+  std::vector<std::string> failures;
+  bool main_file_missing = false;
 };
 
 PendingReport& Pending() {
@@ -94,6 +98,17 @@ std::string PointOfFile(const std::string& file) {
          " (" + file + ")";
 }
 
+// Any file but the planets', the Moon's and the main asteroids' (which the installation ships, and
+// without which a chart has no positions): points that need it are left out of the charts, and the
+// installation is sound.
+bool OptionalFile(const std::string& file) {
+  const std::string point = PointOfFile(file);
+  static const char* const kMainPrefixes[] = {"the planets", "the Moon", "Chiron and the main asteroids"};
+  for (const char* prefix : kMainPrefixes)
+    if (point.rfind(prefix, 0) == 0) return false;
+  return true;
+}
+
 // The main settings key that holds the ephemeris folder for which the user turned the
 // missing-files notice off; the notice comes back when the folder changes.
 constexpr char kQuietMissingFilesKey[] = "MissingEphemerisFilesQuiet";
@@ -110,37 +125,46 @@ bool MissingFilesNoticeOff(const std::string& folder) {
 
 void FlushReports() {
   PendingReport& p = Pending();
-  if (p.files.empty() && p.analytic_text.empty() && p.other.empty()) return;
-  const std::string folder = MissingFilesFolder(p);
-  const bool name_files = !p.files.empty() && !MissingFilesNoticeOff(folder);
-  if (!name_files && p.analytic_text.empty() && p.other.empty()) {
+  if (p.files.empty() && p.analytic_text.empty() && p.other.empty()) {
     p = PendingReport{};
     return;
   }
-  // Files the system's ephemeris package does not ship are no fault of the installation: the message
-  // names the points left out and where their files go.
-  std::string text = name_files ? std::string() : std::string(kFilesMissingText) + "\n\n";
+  const std::string folder = MissingFilesFolder(p);
+  const bool failed = !p.failures.empty() || !p.analytic_text.empty() || p.main_file_missing;
+  const bool name_files = !p.files.empty() && (failed || !MissingFilesNoticeOff(folder));
+  if (!name_files && !failed) {
+    p = PendingReport{};
+    return;
+  }
+  std::string left_out;
   if (name_files) {
     std::string names;
     for (const std::string& f : p.files) names += (names.empty() ? "" : ", ") + PointOfFile(f);
-    text += "Nothing is wrong with the installation: some points need ephemeris files that are not installed, "
-            "and are left out of the charts.\n\n";
     if (p.files.size() == 1)
-      text += "Left out: " + names + ". Put its file in the folder " + p.folder + " to calculate it.";
+      left_out = "Left out: " + names + ". Put its file in the folder " + p.folder + " to calculate it.";
     else
-      text += "Left out: " + names + ". Put their files in the folder " + p.folder + " to calculate them.";
+      left_out = "Left out: " + names + ". Put their files in the folder " + p.folder + " to calculate them.";
   }
-  if (!p.analytic_text.empty()) {
-    if (name_files) text += "\n\n";
-    text += "Positions were calculated with the library's less precise built-in theory: " + p.analytic_text;
-  }
-  for (const std::string& o : p.other) {
-    if (text.back() != '\n') text += "\n\n";
-    text += o;
+  std::string text;
+  if (failed) {
+    // A calculation failed: the ephemeris's own message, with every failure of the pass.
+    text = kFilesMissingText;
+    std::string said;
+    for (const std::string& f : p.failures) said += (said.empty() ? "" : "\n") + f;
+    if (!said.empty()) text += "\n\n" + said;
+    if (!p.analytic_text.empty())
+      text += "\n\nPositions were calculated with the library's less precise built-in theory: " + p.analytic_text;
+    if (!left_out.empty()) text += "\n\n" + left_out;
+  } else {
+    // Files the system's ephemeris package does not ship are no fault of the installation: the
+    // message names the points left out and where their files go.
+    text = "Nothing is wrong with the installation: some points need ephemeris files that are not installed, "
+           "and are left out of the charts.\n\n" +
+           left_out;
   }
   p = PendingReport{};
   ++SwissEphState().MessagesShown;
-  if (!name_files) {
+  if (failed) {
     ShowMessage(text, kMbIconExclamation, "Halcyra");
     return;
   }
@@ -158,6 +182,7 @@ void NoteMessage(int body, int code, const std::string& message, bool silent) {
   std::string file, folder;
   bool missing = ParseMissingFile(message, file, folder);
   bool analytic = code >= 0 && (code & SEFLG_MOSEPH) != 0;
+  if (analytic || ((code < 0 || !message.empty()) && !(missing && OptionalFile(file)))) ++state.InstallationFailures;
   if (analytic) {
     state.AnalyticUsed = true;
     if (!state.AnalyticReported && !silent) {
@@ -167,11 +192,16 @@ void NoteMessage(int body, int code, const std::string& message, bool silent) {
     }
   } else if (missing) {
     if (body >= SE_AST_OFFSET) state.MissingBodies.insert(body);
+    // The planets', the Moon's or the main asteroids' file is part of the installation.
+    if (!OptionalFile(file)) Pending().main_file_missing = true;
     if (!silent && state.ReportedFiles.insert(file).second) {
       Pending().files.push_back(file);
       Pending().folder = folder;
     }
   } else if (!message.empty() && !silent) {
+    // A damaged file: a failure of the installation.
+    std::vector<std::string>& failures = Pending().failures;
+    if (std::find(failures.begin(), failures.end(), message) == failures.end()) failures.push_back(message);
     if (state.ReportedMessages.insert(message).second) Pending().other.push_back(message);
   }
   if (PassDepth() == 0) FlushReports();
@@ -246,6 +276,10 @@ static void ApplyPath(const std::string& folder) {
   std::string path = folder;
   while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
   SwissEphRunState& state = SwissEphState();
+  if (path != state.Path) {
+    state.AnalyticReported = false;
+    state.ReportedMessages.clear();
+  }
   state.Path = path;
   state.PathSet = true;
   state.MissingBodies.clear();
@@ -253,17 +287,19 @@ static void ApplyPath(const std::string& folder) {
   swe::SetEphePath(path.c_str());
 }
 
-void SetSwissEphPath(const std::string& folder, int last_point) {
+bool SetSwissEphPath(const std::string& folder, int last_point) {
   UseSwissEphPath(folder);
-  TestSwissEphPath(last_point);
+  return TestSwissEphPath(last_point);
 }
 
 void UseSwissEphPath(const std::string& folder) { ApplyPath(folder); }
 
-void TestSwissEphPath(int last_point) {
+bool TestSwissEphPath(int last_point) {
   // A test pass, so that missing or damaged files are reported now rather than mid-work.
+  const int failures_before = SwissEphState().InstallationFailures;
   auto probe = std::make_unique<ChartSlot>();
   CalcBodiesSwiss(*probe, 0, last_point, 0.0, 0.0);
+  return SwissEphState().InstallationFailures == failures_before;
 }
 
 void EnsureSwissEphPath() {

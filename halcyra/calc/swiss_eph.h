@@ -45,6 +45,7 @@ struct SwissEphRunState {
   bool AnalyticUsed = false;                // some result of the run came from the analytic theory
   std::set<std::string> ReportedMessages;   // other library messages already shown
   int MessagesShown = 0;
+  int InstallationFailures = 0;             // failed calls and analytic fall-backs met, silent or not
 };
 SwissEphRunState& SwissEphState();
 // True: the elements-file bodies come from the library's own call, which reads the file anew each
@@ -57,10 +58,14 @@ void ResetSwissEphState();
 // old folder and runs a test pass so that missing files are reported at once.
 // `last_point` bounds the test pass (0: every point); the start-up proves the planets' files and
 // leaves the optional asteroid files to the first chart that needs them.
-void SetSwissEphPath(const std::string& folder, int last_point = 0);
+// True when the test pass met no failure of the files (a damaged or missing file that the
+// installation ships, or a fall-back to the analytic theory); a point whose optional asteroid file
+// is not installed is no such failure.
+bool SetSwissEphPath(const std::string& folder, int last_point = 0);
 // The two halves of SetSwissEphPath: the folder set without the test pass, and the test pass alone.
+// A folder other than the one in force is a new start: its failures are told again.
 void UseSwissEphPath(const std::string& folder);
-void TestSwissEphPath(int last_point = 0);
+bool TestSwissEphPath(int last_point = 0);
 // Sets the folder of the settings when no folder has been set yet in this run.
 void EnsureSwissEphPath();
 void CloseSwissEph();

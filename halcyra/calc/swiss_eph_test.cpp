@@ -131,6 +131,39 @@ TEST_F(SwissEphTest, AnalyticFallBackIsFlaggedAndReportedOnce) {
   EXPECT_EQ(messages().shown.size(), shown);
 }
 
+// The Moon's file cut short, the planets' file copied, no orbital elements: the library computes
+// none of the ten planets (as swetest says, "Ephemeris file ... is damaged"). The test pass fails
+// with the ephemeris's own message, every planet is "not computed", and no later box calls the
+// installation sound. The system's folder passes the test.
+TEST_F(SwissEphTest, FullLookFaultDamagedFilesFailTheTestAndAreNeverCalledSound) {
+  const QString system = "/usr/share/libswe/ephe/";
+  const QString folder = QString::fromStdString(home()) + "damaged";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(system + "sepl_18.se1", folder + "/sepl_18.se1"));
+  QFile moon(system + "semo_18.se1");
+  ASSERT_TRUE(moon.open(QIODevice::ReadOnly));
+  QFile cut(folder + "/semo_18.se1");
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(moon.read(100000));
+  cut.close();
+
+  EXPECT_FALSE(SetSwissEphPath(folder.toStdString()));
+  ASSERT_GE(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Halcyra");
+  EXPECT_EQ(messages().shown[0].prompt.rfind("Swiss Ephemeris file/s missing or incorrectly installed.\n\n", 0), 0u)
+      << messages().shown[0].prompt;
+  EXPECT_NE(messages().shown[0].prompt.find("damaged"), std::string::npos);
+  for (double T : {kTJ2000, kTJ2000 + 0.27}) {
+    auto slot = NewSlot();
+    CalcBodiesSwiss(*slot, 0, 0, T, 0.0);
+    for (int p : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}) EXPECT_EQ(slot->Longitude[p], -1.0) << p;
+  }
+  for (const auto& m : messages().shown) EXPECT_EQ(m.prompt.find("Nothing is wrong"), std::string::npos) << m.prompt;
+
+  ResetSwissEphState();
+  EXPECT_TRUE(SetSwissEphPath("/usr/share/libswe/ephe/", 13));
+}
+
 TEST_F(SwissEphTest, RangesHeliocentricAndVulcan) {
   auto slot = NewSlot();
   CalcBodiesSwiss(*slot, 1, 1, kTJ2000, 0.0);

@@ -1,5 +1,6 @@
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/illinois_rule.h"
+#include "halcyra/entry/place_lookup.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -113,7 +114,10 @@ void FindPlaceInAtlas(const std::string& placename, const std::string& country, 
   first_code = second_code = kNoAtlasZoneCode;
   if (no_atlas || !atlas::TheAtlas().IsOpen()) return;
   atlas::FoundPlace found;
-  if (atlas::TheAtlas().FindPlace(TrimBlanks(placename) + ", " + TrimBlanks(country), found) < 0) return;
+  // The country as the entry windows' look-up reads it, so that a place found there (kept with
+  // the country typed, "NSW" among them) is found here again.
+  const std::string atlas_country = AtlasCountryName(TrimBlanks(country), DefaultZoneIsEast7To14());
+  if (atlas::TheAtlas().FindPlace(TrimBlanks(placename) + ", " + atlas_country, found) < 0) return;
   first_code = static_cast<std::int16_t>(found.fields[4]);
   second_code = static_cast<std::int16_t>(found.fields[3]);
   if (latitude) *latitude = static_cast<float>(found.fields[1] / 3600.0);

@@ -229,6 +229,28 @@ TEST_F(AtlasBindingTest, FindPlaceAndNearestPlace) {
   EXPECT_FALSE(IsAtlasStandardTableCode(999));
 }
 
+// Every country text the program writes beside a place (the atlas list's name, cut to the 20
+// characters a record keeps; the country typed, a state's abbreviation among them; a region kept
+// in brackets) finds the place again, so that its zone history follows it.
+TEST_F(AtlasBindingTest, FullLookFaultPlacesTheProgramWroteAreFoundAgain) {
+  const auto sydney = Codes("Sydney", "Australia");
+  ASSERT_NE(sydney.first, kNoAtlasZoneCode);
+  ASSERT_NE(sydney.first, Codes("Sydney", "Canada").first);
+  for (const char* country : {"Australia (NSW)", "NSW", "australia", "Australia (New South Wales)"}) {
+    EXPECT_EQ(Codes("Sydney", country), sydney) << country;
+  }
+  // A list whose name is longer than a record keeps: the cut name is the list's, so a place of it
+  // is looked for there (none of the fixture's: "city not found", not "country not found").
+  atlas::FoundPlace found;
+  EXPECT_EQ(atlas::TheAtlas().FindPlace("Nowhere, British Indian Ocean", found), atlas::kCityNotFound);
+  EXPECT_EQ(atlas::TheAtlas().FindPlace("Nowhere, British Indian Ocean Territory", found), atlas::kCityNotFound);
+  // Brackets that are part of a list's name still choose that list, and an unknown country stays
+  // unknown.
+  EXPECT_EQ(atlas::TheAtlas().FindPlace("Nowhere, Korea (North)", found), atlas::kCityNotFound);
+  EXPECT_EQ(atlas::TheAtlas().FindPlace("Sydney, Atlantis (NSW)", found), atlas::kCountryNotFound);
+  EXPECT_EQ(Codes("Sydney", "Atlantis").first, kNoAtlasZoneCode);
+}
+
 TEST_F(AtlasBindingTest, CountryListsFilteredByPlace) {
   AtlasList us = BuildAtlasCountryList("Springfield", "", true, true);
   EXPECT_EQ(us.mode, 2);

@@ -74,6 +74,10 @@ bool PlaceLookupClick(EntryPlaceFields& fields, int n, const DateTimeRecord& mom
     ShowMessage(message, kMbIconInformation, "Halcyra");
     return false;
   }
+  // A place looked up again may be another one (the user chose it from the atlas's list, or the
+  // place files hold it under other coordinates): the form takes all of the place found, never its
+  // zone beside the stored place's country and coordinates.
+  if (found_again) PlaceRecordToFields(place, fields);
   fields.TimezoneEntry = ZoneText(zone);
   // A place no source knows any more ("Place Not Found" was shown) keeps its stored data, but is
   // no successful lookup.

@@ -1,6 +1,7 @@
 #include "platform/atlas/atlas.h"
 
 #include <QDate>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -279,17 +280,7 @@ bool Atlas::DataFields(int index, PlaceFields& fields) const {
   return true;
 }
 
-int Atlas::FindPlace(const std::string& query, FoundPlace& out) const {
-  out = {};
-  if (!Ready()) return kAtlasNotInstalled;
-  const std::vector<std::string> parts = SplitCommas(query);
-  const std::string name_key = FoldPlaceKey(parts[0]);
-  if (name_key.empty() && parts.size() < 2) return kPlaceNameNotRecognised;
-  if (parts.size() < 2) return kCountryNotFound;
-  const std::string& country = parts.back();
-  std::string middle = parts.size() >= 3 ? parts[1] : std::string();
-
-  // Which list entries the country names: one entry, or every US state for the US.
+std::set<int> Atlas::ListsNamed(const std::string& country) const {
   std::set<int> lists;
   const std::string country_key = FoldPlaceKey(country);
   for (int i = 0; i < CountryCount(); ++i)
@@ -303,6 +294,35 @@ int Atlas::FindPlace(const std::string& query, FoundPlace& out) const {
     }
     for (int i = 0; i < CountryCount() && !code.empty(); ++i)
       if (lists_[static_cast<std::size_t>(i)].country_code == code) lists.insert(i);
+  }
+  return lists;
+}
+
+int Atlas::FindPlace(const std::string& query, FoundPlace& out) const {
+  out = {};
+  if (!Ready()) return kAtlasNotInstalled;
+  const std::vector<std::string> parts = SplitCommas(query);
+  const std::string name_key = FoldPlaceKey(parts[0]);
+  if (name_key.empty() && parts.size() < 2) return kPlaceNameNotRecognised;
+  if (parts.size() < 2) return kCountryNotFound;
+  const std::string& country = parts.back();
+  std::string middle = parts.size() >= 3 ? parts[1] : std::string();
+
+  // Which list entries the country names: one entry, or every US state for the US.
+  std::set<int> lists = ListsNamed(country);
+  // The program keeps a country in 20 characters, and may keep a region beside it ("Australia
+  // (NSW)"): a place it wrote is found again under the list whose name was cut, or under the
+  // country before the bracket.
+  if (lists.empty()) {
+    const std::string country_key = FoldPlaceKey(country);
+    for (int i = 0; i < CountryCount() && !country_key.empty(); ++i) {
+      const QString name = QString::fromStdString(lists_[static_cast<std::size_t>(i)].name);
+      if (name.size() <= kStoredCountryLength) continue;
+      if (FoldPlaceKey(Trim(name.left(kStoredCountryLength).toStdString())) == country_key) lists.insert(i);
+    }
+    const auto bracket = country.find(" (");
+    if (lists.empty() && bracket != std::string::npos && bracket > 0 && country.back() == ')')
+      lists = ListsNamed(Trim(country.substr(0, bracket)));
   }
   if (lists.empty()) return kCountryNotFound;
   if (!middle.empty() && lists.size() > 1) {

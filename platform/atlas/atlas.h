@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,6 +25,9 @@ namespace hy::atlas {
 // [0] county number (1..999, 0 none), [1] latitude and [2] longitude in seconds of arc (north and
 // west positive), [3] second and [4] first zone code, [5] population (capped).
 using PlaceFields = std::array<std::int32_t, 6>;
+
+// The characters a chart or place record keeps of a country.
+constexpr int kStoredCountryLength = 20;
 
 // Answers of FindPlace below 0.
 enum FindResult : int {
@@ -133,6 +137,9 @@ class Atlas {
   using ChangeTable = std::shared_ptr<const std::vector<ZoneChange>>;
   ChangeTable History(int first_code, int last_year, bool for_lookup);
   void LoadWalk(int index);
+  // The list entries a country text names: the entry of that name, or every entry of the country
+  // an alias or code names (all US states for "USA").
+  std::set<int> ListsNamed(const std::string& country) const;
   void FillFields(int zone_code, int county_no, double lat, double lon, long long population,
                   PlaceFields& fields) const;
   // Opens the file and reads its lists and zones; false (with a reason, the atlas left closed)

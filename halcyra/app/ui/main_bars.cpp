@@ -832,7 +832,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->installEventFilter(this);
     planets_[static_cast<std::size_t>(p)] = label;
     ApplyControlFont(label);
-    planet_bar_->addWidget(label);
+    planet_actions_[static_cast<std::size_t>(p)] = planet_bar_->addWidget(label);
   }
   phases_ = new QLabel("Phases", planet_bar_);
   phases_->setObjectName("picPhases");
@@ -1180,6 +1180,15 @@ void MainBars::RefreshPlanets(bool all) {
     if (!label) continue;
     const double lon = work.Longitude[static_cast<std::size_t>(p)];
     const double speed = work.LongitudeSpeed[static_cast<std::size_t>(p)];
+    // A planet the ephemeris could not compute has no position to show (its -1 is a mark, not a
+    // longitude): it is left off the bar until it can be computed again.
+    const bool computed = lon >= 0.0;
+    if (QAction* place = planet_actions_[static_cast<std::size_t>(p)]) place->setVisible(computed);
+    if (!computed) {
+      label->clear();
+      SetTip(TipOf(label), QString(), QString());
+      continue;
+    }
     const std::string& name = PointName(p);
     const QString glyph = GlyphText(Glyphs().Point(p));
     label->setText((glyph.isEmpty() ? Q(name.size() >= 2 ? name.substr(0, 2) : name) : glyph) + " " +

@@ -130,6 +130,8 @@ class MainBars : public QObject {
   std::string points_count_text_;
   std::array<QLabel*, 8> now_{};
   std::array<QLabel*, 13> planets_{};
+  // The planets' places on the bar: a planet the ephemeris could not compute is taken off it.
+  std::array<QAction*, 13> planet_actions_{};
   QLabel* eclipses_ = nullptr;
   QLabel* phases_ = nullptr;
   std::map<const QLabel*, BalloonTip*> tips_;

@@ -37,6 +37,7 @@
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
+#include "halcyra/entry/ui/recent_places_combo.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/resource_strings.h"
@@ -361,13 +362,7 @@ void ChartEntryDialog::ShowLookupSuccess() {
 }
 
 void ChartEntryDialog::FillRecentPlacesCombo() {
-  QComboBox* combo = ui_->Placename;
-  const QString kept = combo->currentText();
-  const QSignalBlocker block(combo);
-  combo->clear();
-  for (const std::string& name : RememberedPlaceNames()) combo->addItem(QString::fromStdString(name));
-  combo->setCurrentIndex(-1);
-  combo->setEditText(kept);
+  hy::FillRecentPlacesCombo(ui_->Placename);
   selected_place_ = -1;
 }
 

@@ -56,6 +56,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/prefs/prefs_values.h"
 #include "halcyra/prefs/ui/user_input.h"
@@ -966,24 +967,17 @@ void PreferencesDialog::ChooseEphemerisFolder(const std::string& chosen) {
   std::string folder = TrimBlanks(chosen);
   if (folder.empty()) return;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (!FileExistsDir(folder + "/se*.se1")) {
-    ShowMessage("No Swiss Ephemeris files (se*.se1) were found in \"" + folder +
-                    "\". The ephemeris folder stays as it was.",
-                kMbIconExclamation, "Swiss Ephemeris");
-    return;
-  }
-  // The folder is tried at once: one whose files do not give the planets is not taken, and the
-  // folder in force stays (the library has said what is wrong with the files).
+  lblSwissEph->setText(Q(folder));
+  // The folder is tried at once, as the ephemeris is set at start-up: a folder whose files do not
+  // work has had the ephemeris's own message, and is refused without another word; the folder in
+  // force before stays.
   const std::string previous = CalcOptions().SwissEphemPath;
-  UseSwissEphPath(folder + "/");
-  auto probe = std::make_unique<ChartSlot>();
-  CalcBodiesSwiss(*probe, 0, ChartPoint::kChiron, 0.0, 0.0);
-  for (int point : {1, 3, 5, 6, 7, 8, 9, 10, 11, 12}) {
-    if (probe->Longitude[point] < 0) {
-      UseSwissEphPath(previous);
-      lblSwissEph->setText(Q(FolderPath(kFolderSwissEph)));
-      return;
-    }
+  CloseSwissEph();
+  if (!SetSwissEphPath(folder + "/", ChartPoint::kChiron)) {
+    CloseSwissEph();
+    UseSwissEphPath(previous);
+    lblSwissEph->setText(Q(FolderPath(kFolderSwissEph)));
+    return;
   }
   chosen_ephemeris_ = folder + "/";
   SwissEphPath() = chosen_ephemeris_;
@@ -1035,6 +1029,8 @@ QWidget* PreferencesDialog::BuildStations() {
   grid->addLayout(speed, 2, 1);
   for (QLineEdit* box : {txtStationDegs, txtStationSpeed}) {
     box->setMaximumWidth(box->fontMetrics().horizontalAdvance("+00°00'00\"") * 3 / 2);
+    // Entering an orb selects it whole, so that typing replaces it.
+    SelectTextOnEntry(box);
   }
   auto* ratio = new QHBoxLayout;
   UDStationSpeedRatio = Plain(new QSpinBox);

@@ -361,13 +361,15 @@ TEST_F(PreferencesWalkTest, RecentRatesThePointOrderAndTheEphemerisFolderReachTh
     d.btnPointsUp->click();
     EXPECT_EQ(d.lstPoints->currentRow(), 0);
     EXPECT_EQ(d.lstPoints->item(0)->data(Qt::UserRole).toInt(), 2);
-    // Ephemerides: a folder without the files is refused with a message; one with them is shown.
+    // Ephemerides: a folder without the files is refused after the ephemeris's own message; one
+    // with them is shown.
     d.SelectTab(PreferencesDialog::kEphemerides);
-    const QString before = d.lblSwissEph->text();
     const std::size_t shown = boxes_->shown.size();
     d.ChooseEphemerisFolder(empty);
-    EXPECT_EQ(boxes_->shown.size(), shown + 1);
-    EXPECT_EQ(d.lblSwissEph->text(), before);
+    ASSERT_EQ(boxes_->shown.size(), shown + 1);
+    EXPECT_EQ(boxes_->shown[shown].title, "Halcyra");
+    EXPECT_EQ(boxes_->shown[shown].prompt.rfind("Swiss Ephemeris file/s missing or incorrectly installed.", 0), 0u);
+    EXPECT_EQ(d.lblSwissEph->text().toStdString(), FolderPath(kFolderSwissEph));
     // Files that are there but damaged are named in a message; the folder in force stays.
     d.ChooseEphemerisFolder(damaged);
     EXPECT_GT(boxes_->shown.size(), shown + 1);

@@ -23,6 +23,7 @@
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
+#include "halcyra/entry/ui/recent_places_combo.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -67,6 +68,9 @@ SearchSettingsDialog::SearchSettingsDialog(SearchSettings& settings, QWidget* pa
   Placename_->setObjectName("Placename");
   Placename_->setEditable(true);
   Placename_->setMinimumWidth(200);
+  // The list holds the remembered places; a name typed is no new entry of it.
+  Placename_->setInsertPolicy(QComboBox::NoInsert);
+  FillRecentPlacesCombo(Placename_);
   PlaceButton_ = new QPushButton("P&lace...", frmLocation);
   PlaceButton_->setObjectName("PlaceButton");
   place_row->addWidget(Placename_, 1);
@@ -135,6 +139,7 @@ SearchSettingsDialog::SearchSettingsDialog(SearchSettings& settings, QWidget* pa
   connect(House_, &QComboBox::activated, this, [this] { working_.HouseSystem = House_->currentData().toInt(); });
   connect(chkAutoDST_, &QCheckBox::clicked, this, [this](bool on) { working_.UseFixedTimeZone = !on; });
   connect(Placename_->lineEdit(), &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(Placename_, &QComboBox::activated, this, [this](int index) { PickRememberedPlace(index + 1); });
   connect(Country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   // Leaving a field, and Enter in it, runs its step once. A move to the control whose tag the step
   // names (Cancel, Place..., Zone..., the other half of the place) leaves the field unchecked, so
@@ -303,11 +308,35 @@ void SearchSettingsDialog::LookUpPlace() {
   bool found = false;
   LookupPlaceOnEntryFields(fields, found);
   if (!found) return;
+  ShowPlaceFields(fields);
+  // The place found is now the first of the recent places.
+  FillRecentPlacesCombo(Placename_);
+}
+
+void SearchSettingsDialog::ShowPlaceFields(const EntryPlaceFields& fields) {
   Placename_->setEditText(Q(fields.Placename));
   Country_->setText(Q(fields.Country));
   TimezoneEntry_->setText(Q(fields.TimezoneEntry));
   Latitude_->setText(Q(fields.Latitude));
   Longitude_->setText(Q(fields.Longitude));
+}
+
+void SearchSettingsDialog::PickRememberedPlace(int n) {
+  // The zone in force today (the searches' date) at the place chosen.
+  DateTimeRecord moment;
+  std::int16_t d = 1, m = 1, y = 0, calendar = 0;
+  bool failed = false;
+  ParseDate(S(ChartDate_->text()), d, m, y, failed, calendar, true, 1, 0);
+  if (!failed) SetDate(y, m, d, moment);
+  EntryPlaceFields fields;
+  fields.Placename = S(Placename_->currentText());
+  fields.Country = S(Country_->text());
+  fields.TimezoneEntry = S(TimezoneEntry_->text());
+  fields.Latitude = S(Latitude_->text());
+  fields.Longitude = S(Longitude_->text());
+  PlaceLookupClick(fields, n, moment);
+  ShowPlaceFields(fields);
+  place_changed_ = false;
 }
 
 bool EditSearchSettings(QWidget* parent, SearchSettings& settings) {

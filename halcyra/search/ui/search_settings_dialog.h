@@ -14,6 +14,8 @@ class QRadioButton;
 
 namespace hy {
 
+struct EntryPlaceFields;
+
 class SearchSettingsDialog : public QDialog {
  public:
   SearchSettingsDialog(SearchSettings& settings, QWidget* parent = nullptr);
@@ -33,6 +35,9 @@ class SearchSettingsDialog : public QDialog {
   void ShowWorking();
   void OpenPlaceDialog();
   void LookUpPlace();
+  // Applies remembered place n (from 1, favourites first) with its zone of today.
+  void PickRememberedPlace(int n);
+  void ShowPlaceFields(const EntryPlaceFields& fields);
 
   SearchSettings& target_;
   SearchSettings working_;

@@ -1,0 +1,236 @@
+// A place taken from the atlas and a damaged ephemeris, on the real start-up with a fresh
+// HALCYRA_HOME: a remembered place looked up again, whose look-up the user answers with another
+// place of that name, puts all of that place into the entry window; a default place kept with the
+// country text the program wrote is found again at start and takes the zone in force now; and an
+// ephemeris whose files are damaged shows no positions and is never called sound.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeZone>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/main_bars.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/place_picker.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "platform/atlas/atlas_fixture.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+class FullLookFaultPlaceStartTest : public test::ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    std::string error;
+    atlas_ = atlas::SharedFixtureAtlas(&error);
+    ASSERT_FALSE(atlas_.empty()) << error;
+  }
+  void TearDown() override {
+    ResetAtlasBindingForTests();
+    ProgramRunTest::TearDown();
+  }
+  void Start() {
+    window_.reset();
+    ResetProgramRun();
+    ResetAtlasBindingForTests(atlas_);
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    ASSERT_TRUE(window_) << stop;
+  }
+  std::string atlas_;
+};
+
+// Types into a field as the user does: the focus, the text selected and typed over, then Tab.
+void TypeInto(QWidget* field, const QString& text) {
+  ASSERT_NE(field, nullptr);
+  field->setFocus(Qt::TabFocusReason);
+  QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+  if (!edit) edit = field->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// Sydney is remembered as the entry window's Save keeps a place (looked up again at each pick),
+// under a country the atlas does not know; Sydney typed and Tab picks it from the list, the atlas
+// asks which Sydney, and the user takes the one in Nova Scotia: the form and the chart cast are of
+// that place alone, not its zone beside the remembered place's country and coordinates.
+TEST_F(FullLookFaultPlaceStartTest, APlaceChosenWhenARememberedPlaceIsLookedUpAgainFillsEveryField) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(AtlasBinding().UseAtlas);
+  PlaceRecord kept;
+  kept.Place = "Sydney";
+  kept.Country = "Down Under";
+  kept.Latitude = -33.8667f;
+  kept.Longitude = -151.2167f;
+  kept.Zone = {-10.0f, "AEST"};
+  kept.PlaceZoneSource = kZoneSourceLookUpAgain;
+  ClearRememberedPlaces(kFavouritePlaces);
+  ClearRememberedPlaces(kRecentPlaces);
+  RememberPlace(kept, kFavouritePlaces, 1);
+
+  std::vector<std::string> offered;
+  QString country, latitude, longitude, zone;
+  bool entered = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    if (auto* picker = qobject_cast<AtlasPlacePicker*>(&dialog)) {
+      QTreeWidget* list = picker->list();
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        offered.push_back(list->topLevelItem(i)->text(0).toStdString());
+        if (list->topLevelItem(i)->text(0).contains("Canada")) list->setCurrentItem(list->topLevelItem(i));
+      }
+      picker->findChild<QPushButton*>("btnOK")->click();
+      return picker->result();
+    }
+    if (dialog.objectName() != "ChartEntry") {
+      ADD_FAILURE() << "unexpected window " << dialog.objectName().toStdString();
+      dialog.reject();
+      return 0;
+    }
+    entered = true;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kWaitBoundMs));
+    auto field = [&dialog](const char* name) { return dialog.findChild<QLineEdit*>(name); };
+    TypeInto(field("ChartName"), "Sydney chosen");
+    TypeInto(field("ChartDate"), "15 Jul 2026");
+    TypeInto(field("ChartTime"), "12:00");
+    TypeInto(dialog.findChild<QComboBox*>("Placename"), "Sydney");
+    country = field("Country")->text();
+    latitude = field("Latitude")->text();
+    longitude = field("Longitude")->text();
+    zone = field("TimezoneEntry")->text();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OK_Command"), Qt::LeftButton);
+    dialog.hide();
+    return 0;
+  });
+  const int before = window_->GetChartCount();
+  window_->Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_TRUE(entered);
+  ASSERT_EQ(offered.size(), 2u) << ::testing::PrintToString(offered);
+  EXPECT_EQ(country.toStdString(), "Canada");
+  EXPECT_TRUE(latitude.startsWith("46N")) << latitude.toStdString();
+  EXPECT_TRUE(longitude.startsWith("60W")) << longitude.toStdString();
+  EXPECT_TRUE(zone.startsWith("ADT")) << zone.toStdString();  // Atlantic daylight time in July
+  ASSERT_EQ(window_->GetChartCount(), before + 1);
+  const ChartDetails& cast = ChartTable(CurrentChart()).Record.Details;
+  EXPECT_EQ(TrimBlanks(cast.Country), "Canada");
+  EXPECT_NEAR(cast.Latitude, 46.135, 0.01);
+  EXPECT_NEAR(cast.Longitude, 60.183, 0.01);
+  EXPECT_NEAR(cast.Zone.ZoneHours, 3.0, 1e-6);
+}
+
+// The default place kept with a country text the program writes (a region in brackets, a state's
+// abbreviation as the place files and a typed country keep it, the list's own name) and a zone of
+// another season: the start finds the place in the atlas and takes the zone in force now.
+TEST_F(FullLookFaultPlaceStartTest, TheDefaultPlaceTheProgramWroteIsFoundAgainAtStart) {
+  const float zone_now =
+      static_cast<float>(-QTimeZone("Australia/Sydney").offsetFromUtc(QDateTime::currentDateTimeUtc()) / 3600.0);
+  for (const char* country : {"Australia (NSW)", "NSW", "Australia"}) {
+    SCOPED_TRACE(country);
+    window_.reset();
+    InitFolders(0);
+    MakeFolderPath(FolderPath(kFolderSettings));
+    const std::string settings = FolderPath(kFolderSettings) + "Halcyra9.ini";
+    WriteIniString("Halcyra", "Place", "Sydney", settings);
+    WriteIniString("Halcyra", "Country", country, settings);
+    WriteIniString("Halcyra", "Latitude", "33S52", settings);
+    WriteIniString("Halcyra", "Longitude", "151E13", settings);
+    // A zone that is in force in no season at Sydney: only a look-up replaces it.
+    WriteIniString("Halcyra", "TimeZone", "XYZ -3:00", settings);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(TrimBlanks(DefaultPlace().Place), "Sydney");
+    EXPECT_NEAR(DefaultPlace().Zone.ZoneHours, zone_now, 1e-6);
+    EXPECT_NE(ReadIniString("Halcyra", "TimeZone", "", settings), "XYZ -3:00");
+  }
+}
+
+// The Moon's file cut short, the planets' file copied, no orbital elements file: the ephemeris's
+// own message at start; the planet bar shows no planet (the library computes none of them, as
+// swetest says: "Ephemeris file ... is damaged"), never the failure mark as a longitude; and the
+// chart cast afterwards brings no box that calls the installation sound.
+class FullLookFaultEphemerisStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    unsetenv("SE_EPHE_PATH");
+    ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(FullLookFaultEphemerisStartTest, ADamagedEphemerisShowsNoPositionsAndIsNeverCalledSound) {
+  const QString system = "/usr/share/libswe/ephe/";
+  if (!QFileInfo::exists(system + "semo_18.se1")) GTEST_SKIP() << "no system ephemeris files";
+  const QString folder = QString::fromStdString(home()) + "damaged ephe/";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(system + "sepl_18.se1", folder + "sepl_18.se1"));
+  QFile moon(system + "semo_18.se1");
+  ASSERT_TRUE(moon.open(QIODevice::ReadOnly));
+  QFile cut(folder + "semo_18.se1");
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(moon.read(100000));
+  cut.close();
+  setenv("SE_EPHE_PATH", folder.toStdString().c_str(), 1);
+
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  auto told_sound = [this] {
+    for (const MessageRequest& box : boxes_->shown)
+      if (box.prompt.find("Nothing is wrong") != std::string::npos) return true;
+    return false;
+  };
+  bool ephemeris_message = false;
+  for (const MessageRequest& box : boxes_->shown) {
+    if (box.title == "Halcyra" &&
+        box.prompt.rfind("Swiss Ephemeris file/s missing or incorrectly installed.\n\n", 0) == 0 &&
+        box.prompt.find("damaged") != std::string::npos)
+      ephemeris_message = true;
+  }
+  EXPECT_TRUE(ephemeris_message);
+  EXPECT_FALSE(told_sound());
+
+  MainBars* bars = window_->Bars();
+  bars->RefreshPlanets(true);
+  for (int p : {3, 1, 5, 6, 7, 8, 9, 10, 11, 12}) {
+    QLabel* panel = bars->PanelPlanet(p);
+    ASSERT_NE(panel, nullptr) << p;
+    EXPECT_FALSE(panel->text().contains("-1")) << p << ": " << panel->text().toStdString();
+    EXPECT_TRUE(panel->isHidden()) << p;
+  }
+
+  boxes_->shown.clear();
+  test::CastThroughChartNew(*window_, {"Damaged", "15 May 1990", "12:00", "0:00"});
+  EXPECT_FALSE(told_sound());
+}
+
+}  // namespace
+}  // namespace hy
