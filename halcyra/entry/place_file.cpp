@@ -290,6 +290,21 @@ int AppendPlacesToFile(const std::string& destination_path, const std::set<int>&
   return copied;
 }
 
+std::vector<PlaceTableUse> PlacesUsingZoneTable(int table) {
+  std::vector<PlaceTableUse> uses;
+  QDir dir(QString::fromStdString(PlacesFolder()));
+  const QStringList files = dir.entryList(QStringList() << "*.plc", QDir::Files, QDir::Name);
+  for (const QString& f : files) {
+    auto records = ReadPlaceFile(PlacesFolder() + f.toStdString(), false);
+    if (!records) continue;
+    for (std::size_t i = 0; i < records->size(); ++i) {
+      if ((*records)[i].PlaceZoneTable == table)
+        uses.push_back({f.toStdString(), static_cast<int>(i) + 1, (*records)[i]});
+    }
+  }
+  return uses;
+}
+
 void InstallDefaultPlaceFiles() {
   const QString from = QString::fromStdString(ProgramDataFolder() + "places/");
   const QString to = QString::fromStdString(PlacesFolder());

@@ -96,6 +96,14 @@ bool DeleteMarkedPlaces(const std::set<int>& marked, const PlaceDecider& decide)
 int AppendPlacesToFile(const std::string& destination_path, const std::set<int>& marked,
                        const PlaceDecider& decide);
 
+// Places of every place file of the Places folder that refer to a zone-history table.
+struct PlaceTableUse {
+  std::string file_name;  // with extension
+  int record = 0;
+  PlaceFileRecord place;
+};
+std::vector<PlaceTableUse> PlacesUsingZoneTable(int table);
+
 // Copies the shipped place files (data/places/) into the Places folder where they are missing.
 void InstallDefaultPlaceFiles();
 

@@ -280,6 +280,7 @@ TEST_F(PlaceFileTest, PlaceWithTableGetsZoneAtMomentAndMissingTableWarns) {
   EXPECT_EQ(messages().shown[0].title, "Time Zone Uncertain");
   ResolvePlaceZone(rec, moment, zone, failed, message);
   EXPECT_TRUE(failed);
+  EXPECT_EQ(PlacesUsingZoneTable(9).size(), 1u);
 }
 
 TEST_F(PlaceFileTest, AtlasCountryNames) {

@@ -167,12 +167,8 @@ inline void ClickDynamicExtraRow(MainWindow& window, int row) {
 // The access letters a window's given captions share, each group all the controls that share one:
 // the chart view's "P&ages..." and "&Animate" share A, "&Wheel Style..." and "S&wap" share W. The
 // letter then moves the focus between the two buttons and clicks neither (ChartViewTest checks it).
-// The Chart Database's buttons share C, P, V and O; Birthday Reminders' "&Dismiss" and "&Delete" D.
 inline const std::vector<QStringList>& LettersSharedByDesign() {
-  static const std::vector<QStringList> groups = {
-      {"P&ages...", "&Animate"},     {"&Wheel Style...", "S&wap"},       {"&Cancel", "&Copy...", "&Clear"},
-      {"&Preview", "&Print Details..."}, {"Open+&View", "Edit E&vents..."}, {"&Open...", "Edit C&omments..."},
-      {"&Dismiss", "&Delete"}};
+  static const std::vector<QStringList> groups = {{"P&ages...", "&Animate"}, {"&Wheel Style...", "S&wap"}};
   return groups;
 }
 

@@ -705,9 +705,10 @@ void ChartDatabaseDialog::EditChart() {
   if (!ChartDatabase().IsZarvexFile) entry.ShowReplaceBox();
   if (auto* apply = entry.findChild<QPushButton*>("btnApply")) apply->setEnabled(false);
   entry.SetCaptionEdit();
-  // Modal and owned by this window, not a caller to show again: OK without "Replace Chart in File"
-  // adds the chart to the main list and hides this window.
-  entry.ShowModalOwnedBy(this);
+  // Modal and owned by this window (kept in front of it), not a caller to show again: OK without
+  // "Replace Chart in File" adds the chart to the main list and hides this window for good.
+  if (entry.parentWidget() != this && !entry.isVisible()) entry.setParent(this, entry.windowFlags());
+  entry.LaunchAndThenShowForm(1, nullptr);
   ui_->lstPrimary->setFocus();
   if (ChartDatabase().EditListPosition != -1) {
     LoadChartFileList(ChartDatabase().EditListPosition);

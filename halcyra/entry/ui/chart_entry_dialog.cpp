@@ -336,21 +336,11 @@ void ChartEntryDialog::FitToScreen(const QRect& room) {
   if (frameGeometry().bottom() > room.bottom() || y() < room.top()) move(x(), room.top());
 }
 
-void ChartEntryDialog::TakeOwner(QWidget* owner) {
-  // A child of the window it was opened from: kept in front of it, and back to it when closed.
-  if (owner && owner->window() != this && parentWidget() != owner->window() && !isVisible())
-    setParent(owner->window(), windowFlags());
-}
-
-void ChartEntryDialog::ShowModalOwnedBy(QWidget* owner) {
-  caller_form_ = nullptr;
-  TakeOwner(owner);
-  RunAtlasModal(*this);
-}
-
 void ChartEntryDialog::LaunchAndThenShowForm(int modal, QWidget* caller) {
   caller_form_ = caller;
-  TakeOwner(caller);
+  // A child of the window it was opened from: kept in front of it, and back to it when closed.
+  if (caller && caller->window() != this && parentWidget() != caller->window() && !isVisible())
+    setParent(caller->window(), windowFlags());
   if (modal == 1) {
     RunAtlasModal(*this);
   } else {

@@ -68,9 +68,6 @@ class ChartEntryDialog : public QDialog {
 
   // Keeps the caller (activated again after OK) and shows the window; modal 1 = modal.
   void LaunchAndThenShowForm(int modal, QWidget* caller);
-  // Shows the window modally, owned by `owner` (kept in front of it), with no caller to show again
-  // after OK: the chart database's Edit, whose window OK may hide.
-  void ShowModalOwnedBy(QWidget* owner);
   void AddChartType(QComboBox* combo, int chart_type, int method);
   void SetCaptionNew();
   // A new chart starts unspecified (natal) whatever the window showed before; the name rule may
@@ -135,7 +132,6 @@ class ChartEntryDialog : public QDialog {
   void reject() override;
 
  private:
-  void TakeOwner(QWidget* owner);
   void Load();
   void FieldEntered(QObject* field);
   void FieldLeft(QObject* field, QWidget* to);
