@@ -160,7 +160,7 @@ TEST_F(FullLookFaultPreviewInnerStartTest, DISABLED_APreviewTickedAgainStandsInF
     SCOPED_TRACE(ticks == 0 ? "ticked again once" : "ticked again twice");
     box->click();
     ASSERT_FALSE(box->isChecked());
-    ASSERT_TRUE(test::WaitFor([&] { return !IsViewable(*preview); })) << "the preview stayed after Preview was unticked";
+    ASSERT_TRUE(test::WaitFor([&] { return !test::IsViewable(*preview); })) << "the preview stayed after Preview was unticked";
     box->click();
     preview = ShownWindowNamed("frmPreview");
     ASSERT_TRUE(preview);
