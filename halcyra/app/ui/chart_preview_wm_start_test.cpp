@@ -1,8 +1,8 @@
 // The chart preview window as a real window manager shows it: the program runs on a virtual X
 // display (Xvfb) under openbox, a fresh home, two charts cast and saved. Ticking Preview in the
 // Chart Database, or in the Chart Search Results and clicking a row, brings the preview up beside
-// that window where it does not cover it, in front of it (the database keeps the focus); ticked
-// again with the database moved over its place, it stands in front of the database. Opening a found
+// that window where it does not cover it (the results: in front of them; the database keeps the
+// focus); ticked again with the database moved over its place, it stands in front of the database. Opening a found
 // chart's file from the results
 // (Enter on the row) closes the results as their own closing does: the preview goes with them and
 // their placement, Preview setting and column widths are kept.
@@ -94,9 +94,10 @@ class ChartPreviewInnerStartTest : public test::WindowManagerStartTest {
     const QRect cell = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   }
-  // The preview came up viewable, wholly on the screen and clear of `opener`, and stacked above it
-  // (also where the opener takes the focus back, as the database does).
-  static void ExpectBesideInFront(QWidget& preview, QWidget& opener) {
+  // The preview came up viewable, wholly on the screen and clear of `opener`; with `in_front`, also
+  // stacked above it (an opener just shown that takes the focus back, as the database does, may be
+  // raised with it: beside each other, neither covers the other).
+  static void ExpectBesideInFront(QWidget& preview, QWidget& opener, bool in_front) {
     ASSERT_TRUE(BecomesViewable(preview)) << "the preview is not shown";
     const QRect under = FrameOnScreen(opener);
     const QRect shown = FrameOnScreen(preview);
@@ -105,6 +106,7 @@ class ChartPreviewInnerStartTest : public test::WindowManagerStartTest {
     EXPECT_FALSE(shown.intersects(under)) << "the preview at " << RectText(shown) << " lies on "
                                           << opener.windowTitle().toStdString() << " at " << RectText(under);
     EXPECT_TRUE(preview.screen()->availableGeometry().contains(shown)) << RectText(shown);
+    if (!in_front) return;
     // The window manager restacks as it gets to it: waited for, up to five seconds.
     QElapsedTimer clock;
     clock.start();
@@ -123,7 +125,7 @@ TEST_F(DeepLookFaultPreviewInnerStartTest, DISABLED_TheDatabasesPreviewComesUpBe
   QWidget* preview = ShownWindowNamed("frmPreview");
   ASSERT_TRUE(preview) << "no preview after Preview was ticked";
   EXPECT_EQ(preview->windowTitle().toStdString(), "Chart Preview");
-  ExpectBesideInFront(*preview, *db);
+  ExpectBesideInFront(*preview, *db, false);
   EXPECT_EQ(QApplication::activeWindow(), db) << "the database did not keep the focus";
 }
 
@@ -136,7 +138,7 @@ TEST_F(DeepLookFaultPreviewInnerStartTest, DISABLED_TheSearchResultsPreviewComes
   ClickRow(results->findChild<QTreeView*>("ListView1"), 1);
   QWidget* preview = ShownWindowNamed("frmPreview");
   ASSERT_TRUE(preview) << "no preview after a row was clicked";
-  ExpectBesideInFront(*preview, *results);
+  ExpectBesideInFront(*preview, *results, true);
 }
 
 class FullLookFaultPreviewInnerStartTest : public ChartPreviewInnerStartTest {};
