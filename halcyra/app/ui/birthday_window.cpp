@@ -45,8 +45,11 @@ const char* const kDismissTip = "Prevent this person's reminder showing again un
 BirthdayWindow::BirthdayWindow(bool current_only, QWidget* parent) : QDialog(parent) {
   setObjectName("frmBirthday");
   setWindowTitle("View Birthday Reminders");
-  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  // A fixed dialog: a title and a close button, no minimise or maximise, not to be resized.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
   auto* main = new QVBoxLayout(this);
+  main->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* frame = new QGroupBox(" Filter ", this);
   frame->setObjectName("Frame1");
@@ -83,6 +86,8 @@ BirthdayWindow::BirthdayWindow(bool current_only, QWidget* parent) : QDialog(par
 
   lstReminders_ = new QListWidget(this);
   lstReminders_->setObjectName("lstReminders");
+  // The window does not grow with its rows: the list has the room of the window's design.
+  lstReminders_->setFixedSize(440, 220);
   main->addWidget(lstReminders_, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -96,8 +101,8 @@ BirthdayWindow::BirthdayWindow(bool current_only, QWidget* parent) : QDialog(par
   };
   btnDismiss_ = button("btnDismiss", "&Dismiss", kDismissTip);
   btnChart_ = button("btnChart", "&Go to Chart...", "Find chart from which this reminder was created");
-  // "&Dismiss" has the D: Delete takes its E, so that no two controls share a letter.
-  btnDel_ = button("btnDel", "D&elete", "Delete this reminder from the list");
+  // "&Dismiss" and "&Delete" share the D: Alt+D moves the focus between them.
+  btnDel_ = button("btnDel", "&Delete", "Delete this reminder from the list");
   buttons->addStretch();
   main->addLayout(buttons);
   auto* bottom = new QHBoxLayout;

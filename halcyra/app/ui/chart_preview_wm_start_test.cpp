@@ -1,8 +1,9 @@
 // The chart preview window as a real window manager shows it: the program runs on a virtual X
 // display (Xvfb) under openbox, a fresh home, two charts cast and saved. Ticking Preview in the
 // Chart Database, or in the Chart Search Results and clicking a row, brings the preview up beside
-// that window where it does not cover it (the results: in front of them; the database takes the
-// focus back). Opening a found chart's file from the results
+// that window where it does not cover it (the results: in front of them; the database keeps the
+// focus); ticked again with the database moved over its place, it stands in front of the database. Opening a found
+// chart's file from the results
 // (Enter on the row) closes the results as their own closing does: the preview goes with them and
 // their placement, Preview setting and column widths are kept.
 //
@@ -94,7 +95,8 @@ class ChartPreviewInnerStartTest : public test::WindowManagerStartTest {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   }
   // The preview came up viewable, wholly on the screen and clear of `opener`; with `in_front`, also
-  // stacked above it (an opener that takes the focus back, as the database does, is raised with it).
+  // stacked above it (an opener just shown that takes the focus back, as the database does, may be
+  // raised with it: beside each other, neither covers the other).
   static void ExpectBesideInFront(QWidget& preview, QWidget& opener, bool in_front) {
     ASSERT_TRUE(BecomesViewable(preview)) << "the preview is not shown";
     const QRect under = FrameOnScreen(opener);
@@ -137,6 +139,47 @@ TEST_F(DeepLookFaultPreviewInnerStartTest, DISABLED_TheSearchResultsPreviewComes
   QWidget* preview = ShownWindowNamed("frmPreview");
   ASSERT_TRUE(preview) << "no preview after a row was clicked";
   ExpectBesideInFront(*preview, *results, true);
+}
+
+class FullLookFaultPreviewInnerStartTest : public ChartPreviewInnerStartTest {};
+
+// The database dragged over the place the preview came up at; Preview unticked and ticked again:
+// the preview comes back at its place, in front of the database, which keeps the focus.
+TEST_F(FullLookFaultPreviewInnerStartTest, DISABLED_APreviewTickedAgainStandsInFrontOfTheDatabase) {
+  ChartDatabaseDialog* db = StartWithTwoSavedCharts();
+  ASSERT_TRUE(db);
+  auto* box = db->findChild<QCheckBox*>("chkPreview");
+  box->click();
+  QWidget* preview = ShownWindowNamed("frmPreview");
+  ASSERT_TRUE(preview) << "no preview after Preview was ticked";
+  ASSERT_TRUE(BecomesViewable(*preview));
+  const QRect place = FrameOnScreen(*preview);
+  ASSERT_FALSE(place.isEmpty());
+  db->move(place.topLeft());
+  ASSERT_TRUE(test::WaitFor([&] { return FrameOnScreen(*db).intersects(FrameOnScreen(*preview)); }))
+      << "the database was not moved over the preview";
+  for (int ticks = 0; ticks < 2; ++ticks) {
+    SCOPED_TRACE(ticks == 0 ? "ticked again once" : "ticked again twice");
+    box->click();
+    ASSERT_FALSE(box->isChecked());
+    ASSERT_TRUE(test::WaitFor([&] { return !test::IsViewable(*preview); })) << "the preview stayed after Preview was unticked";
+    box->click();
+    preview = ShownWindowNamed("frmPreview");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(BecomesViewable(*preview));
+    const QRect shown = FrameOnScreen(*preview);
+    ASSERT_TRUE(shown.intersects(FrameOnScreen(*db))) << "the preview left its place: " << RectText(shown);
+    // The window manager restacks as it gets to it: waited for, up to five seconds.
+    QElapsedTimer clock;
+    clock.start();
+    while (!StackedAbove(*preview, *db) && clock.elapsed() < 5000) test::WaitMs(100);
+    EXPECT_TRUE(StackedAbove(*preview, *db)) << "the preview is under the database";
+    EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == db; })) << "the database lost the focus";
+  }
+}
+
+TEST(FullLookFaultPreviewUnderWindowManagerTest, APreviewTickedAgainStandsInFrontOfTheDatabase) {
+  test::RunUnderWindowManager("1920x1080", "FullLookFaultPreviewInnerStartTest.DISABLED_*", 1);
 }
 
 class DeepLookBSearchResultsInnerStartTest : public ChartPreviewInnerStartTest {};

@@ -259,11 +259,11 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   });
   connect(ui_->chkPreview, &QCheckBox::toggled, this, [this](bool on) {
     if (on) {
-      // The preview opens beside this window, clear of it; this window keeps the focus: the user
-      // goes on in the list.
-      SelectionChanged();
-      raise();
+      // This window keeps the focus (the user goes on in the list), asked for before the preview
+      // is shown, so that the preview then stands in front of this window wherever it lies; the
+      // window is not raised over it.
       activateWindow();
+      SelectionChanged();
     } else if (ChartDatabaseWindowHooks().close_preview) {
       ChartDatabaseWindowHooks().close_preview();
     }
@@ -705,7 +705,10 @@ void ChartDatabaseDialog::EditChart() {
   if (!ChartDatabase().IsZarvexFile) entry.ShowReplaceBox();
   if (auto* apply = entry.findChild<QPushButton*>("btnApply")) apply->setEnabled(false);
   entry.SetCaptionEdit();
-  entry.LaunchAndThenShowForm(1, this);
+  // Modal and owned by this window (kept in front of it), not a caller to show again: OK without
+  // "Replace Chart in File" adds the chart to the main list and hides this window for good.
+  if (entry.parentWidget() != this && !entry.isVisible()) entry.setParent(this, entry.windowFlags());
+  entry.LaunchAndThenShowForm(1, nullptr);
   ui_->lstPrimary->setFocus();
   if (ChartDatabase().EditListPosition != -1) {
     LoadChartFileList(ChartDatabase().EditListPosition);

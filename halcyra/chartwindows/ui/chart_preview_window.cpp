@@ -16,12 +16,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QGuiApplication>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/ui/main_window_base.h"
@@ -55,6 +57,11 @@ constexpr int kPreviewPageSlot = 17;
 QPointer<ChartPreviewWindow>& Instance() {
   static QPointer<ChartPreviewWindow> window;
   return window;
+}
+
+std::vector<QPointer<QCheckBox>>& PreviewBoxes() {
+  static std::vector<QPointer<QCheckBox>> boxes;
+  return boxes;
 }
 
 // The pointer's step mode, shared by every preview window.
@@ -532,9 +539,22 @@ void ChartPreviewWindow::closeEvent(QCloseEvent* e) {
     SaveWindowPlacement(this, kWindowName);
     SaveFormNumber(kWindowName, "OnTop", chkOnTop_->isChecked() ? 1 : 0);
   }
-  // The lists that feed the window stop doing so (a clone is fed by none of them).
-  if (!IsInstance && ChartDBLoaded()) ChartDB().ClearPreview();
+  // The lists that feed the preview stop doing so, whichever preview window closed: only the
+  // boxes follow, the other preview windows stay as they are.
+  if (ChartDBLoaded()) ChartDB().ClearPreview();
+  for (const QPointer<QCheckBox>& box : PreviewBoxes()) {
+    if (!box) continue;
+    const QSignalBlocker quiet(box.data());
+    box->setChecked(false);
+  }
   e->accept();
+}
+
+void ClearedWhenAPreviewCloses(QCheckBox* box) {
+  auto& boxes = PreviewBoxes();
+  boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const QPointer<QCheckBox>& b) { return !b; }),
+              boxes.end());
+  if (box) boxes.emplace_back(box);
 }
 
 ChartPreviewWindow& ChartPreview() {

@@ -125,6 +125,11 @@ ChartPreviewWindow& ChartPreviewFor(QWidget* opener);
 // Chart > Clone: a new preview window of the current chart, always on top, captioned "Clone n".
 ChartPreviewWindow* OpenCloneWindow();
 
+// The "Preview" box of a list window that feeds the preview (the chart search and electional
+// results): the closing of any preview window, a Clone included, clears it (and the chart
+// database's), so that no list goes on drawing into a closed window.
+void ClearedWhenAPreviewCloses(QCheckBox* box);
+
 // Makes the chart database's "Preview" box draw the selected chart here.
 void InstallChartPreview();
 

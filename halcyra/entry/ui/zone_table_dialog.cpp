@@ -150,16 +150,9 @@ void ZoneTableDialog::NewClicked() {
 void ZoneTableDialog::DeleteClicked() {
   const std::int32_t n = SelectedNumber();
   if (n < 1) return;
-  std::string prompt = "Are you sure that you wish to delete this entire table?";
-  // Places that use the table would otherwise lose their zone without a word.
-  const auto uses = PlacesUsingZoneTable(n);
-  if (!uses.empty()) {
-    prompt += "\r\n\r\n" + std::to_string(uses.size()) +
-              (uses.size() == 1 ? " place uses" : " places use") +
-              " this table (for example " + TrimBlanks(uses.front().place.Placename) + " in " + uses.front().file_name +
-              "). After the deletion they will be shown as needing a time zone.";
-  }
-  if (ShowMessage(prompt, kMbOkCancel | kMbIconExclamation, "Confirm Deletion") == kIdCancel) return;
+  if (ShowMessage("Are you sure that you wish to delete this entire table?", kMbOkCancel | kMbIconExclamation,
+                  "Confirm Deletion") == kIdCancel)
+    return;
   ZoneTableHeader header{n, 0, 0, ""};
   bool failed = true;
   SaveZoneTable(header, {}, failed);

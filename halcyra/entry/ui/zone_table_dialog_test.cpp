@@ -78,7 +78,8 @@ TEST_F(ZoneTableDialogTest, ListSelectQuitAndNoTable) {
   EXPECT_EQ(ZoneTableNumber(), 0);
 }
 
-TEST_F(ZoneTableDialogTest, DeletingATableInUseWarnsFirst) {
+// A table some place uses is deleted after the one question, as any other table.
+TEST_F(ZoneTableDialogTest, DeletingATableInUseAsksTheOneQuestion) {
   const auto t = Save("Adelaide", {Change(1, 1971, 1, 1)});
   WriteFile("Places/australi.plc", EncodePlaceFileRecord({"Adelaide", "SA", "Uses Table #1", "34S55", "138E35",
                                                           static_cast<std::int16_t>(t)}));
@@ -88,7 +89,7 @@ TEST_F(ZoneTableDialogTest, DeletingATableInUseWarnsFirst) {
   d.DeleteClicked();
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(messages().shown[0].title, "Confirm Deletion");
-  EXPECT_NE(messages().shown[0].prompt.find("1 place uses this table"), std::string::npos);
+  EXPECT_EQ(messages().shown[0].prompt, "Are you sure that you wish to delete this entire table?");
   EXPECT_TRUE(ZoneTableExists(t));
   d.DeleteClicked();  // OK
   EXPECT_FALSE(ZoneTableExists(t));

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -201,6 +202,7 @@ ChartSearchWindow::ChartSearchWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   connect(ListView1_, &QTreeView::clicked, this, [this] { PreviewCurrent(); });
   connect(ListView1_->header(), &QHeaderView::sectionClicked, this, [this](int position) { SortByColumn(position); });
   connect(ListView1_->header(), &QHeaderView::customContextMenuRequested, this, [this] { ChooseColumns(); });
+  ClearedWhenAPreviewCloses(chkPreview_);
   connect(chkPreview_, &QCheckBox::toggled, this, [this](bool on) {
     if (on) {
       PreviewCurrent();
@@ -356,39 +358,55 @@ void ChartSearchWindow::SetPrintSelectedOnly(bool selected_only) {
   mnuSel_[1]->setChecked(!selected_only);
 }
 
-std::vector<int> ChartSearchWindow::PrintedEntries() const {
-  if (mnuSel_[0]->isChecked()) return SelectedEntries();
-  std::vector<int> entries;
-  for (int r = 0; r < model_->rowCount(); ++r) {
-    if (const int e = EntryOfRow(r)) entries.push_back(e);
+std::vector<std::pair<int, int>> ChartSearchWindow::PrintedRows() const {
+  std::vector<int> rows;
+  if (mnuSel_[0]->isChecked()) {
+    for (const QModelIndex& i : ListView1_->selectionModel()->selectedRows()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+  } else {
+    rows.resize(static_cast<std::size_t>(model_->rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
   }
+  std::vector<std::pair<int, int>> printed;
+  for (int r : rows) {
+    if (const int e = EntryOfRow(r)) printed.emplace_back(r + 1, e);
+  }
+  return printed;
+}
+
+std::vector<int> ChartSearchWindow::PrintedEntries() const {
+  std::vector<int> entries;
+  for (const auto& [position, entry] : PrintedRows()) entries.push_back(entry);
   return entries;
 }
 
 void ChartSearchWindow::PrintListing(int kind) {
-  const std::vector<int> entries = PrintedEntries();
-  if (entries.empty()) {
+  const std::vector<std::pair<int, int>> rows = PrintedRows();
+  if (rows.empty()) {
     ShowMessage("There are no selected charts to print.", kMbIconStop, "No Charts Selected");
     return;
   }
   PrintRequest request("ChartSearch" + std::to_string(kind), "Print Chart Details Listing",
-                       FillPlaceholders("Send listing for %1 charts to printer?", {std::to_string(entries.size())}));
+                       FillPlaceholders("Send listing for %1 charts to printer?", {std::to_string(rows.size())}));
   request.document_kind = "Chart Listing";
   request.orientation = 1;
-  const std::string criteria = GlyphTextToPlain(lblCriteria_->text().toStdString());
-  request.print = [entries, kind, criteria](QPrinter& printer, int) {
+  request.print = [rows, kind](QPrinter& printer, int) {
     std::vector<ChartListingEntry> listed;
     const auto& found = SearchState().FoundCharts;
-    for (int e : entries) {
+    for (const auto& [position, e] : rows) {
       if (e < 1 || e > static_cast<int>(found.size())) continue;
       const ChartListRow& row = found[static_cast<std::size_t>(e - 1)];
       ChartListingEntry entry;
-      entry.Number = static_cast<int>(listed.size()) + 1;
+      // Numbered by the row's place in the list, as the user sees it.
+      entry.Number = position;
       entry.Record = row.Record;
       entry.Comments = kind == 3 ? FoundChartComments(row) : std::string();
       listed.push_back(std::move(entry));
     }
-    PrintChartListingEntries(printer, kind, listed, "Chart Search Results", criteria);
+    // Titled as every chart listing, after the current chart file, whatever files the charts
+    // were found in; the print dialog gives no second title line.
+    const ChartSaveState& saving = ChartSaving();
+    PrintChartListingEntries(printer, kind, listed, TrimBlanks(saving.ChartFileName) + saving.ChartFileExt, "");
     return true;
   };
   ShowPrintDialog(this, request);
@@ -571,7 +589,13 @@ void ChartSearchWindow::closeEvent(QCloseEvent* event) {
   SaveFormNumber(kWindowName, "Preview", chkPreview_->isChecked() ? 1 : 0, "");
   SaveLayout();
   SaveListColumns(kWindowName, Layout());
-  if (chkPreview_->isChecked() && ChartPreviewLoaded()) ChartPreview().close();
+  if (chkPreview_->isChecked() && ChartPreviewLoaded()) {
+    // Closed, the window is as a fresh one, whose box shows the setting just written: the preview's
+    // closing, which clears the boxes of the windows still open, leaves this one as it was.
+    ChartPreview().close();
+    const QSignalBlocker quiet(chkPreview_);
+    chkPreview_->setChecked(true);
+  }
   event->accept();
 }
 

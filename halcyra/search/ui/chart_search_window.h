@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -63,6 +64,8 @@ class ChartSearchWindow : public QWidget {
   void SetPrintSelectedOnly(bool selected_only);
   // The charts the listing prints, in list order.
   std::vector<int> PrintedEntries() const;
+  // The same as (list position from 1, entry) pairs: the listing numbers a chart by its position.
+  std::vector<std::pair<int, int>> PrintedRows() const;
   void PreviewCurrent();
   void ChooseColumns();
 

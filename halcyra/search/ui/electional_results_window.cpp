@@ -161,6 +161,7 @@ ElectionalResultsWindow::ElectionalResultsWindow(QWidget* parent) : QWidget(pare
   connect(btnCopy_, &QPushButton::clicked, this, [this] { CopyResultsText(); });
   connect(ListView1_, &QTreeView::doubleClicked, this, [this] { OpenSelected(); });
   connect(ListView1_, &QTreeView::clicked, this, [this] { PreviewCurrent(); });
+  ClearedWhenAPreviewCloses(chkPreview_);
   connect(chkPreview_, &QCheckBox::toggled, this, [this](bool on) {
     if (on) {
       PreviewCurrent();
@@ -361,7 +362,13 @@ void ElectionalResultsWindow::closeEvent(QCloseEvent* event) {
   if (SearchState().SearchRunning) SearchState().SearchStopRequested = true;
   SaveWindowPlacement(this, kWindowName);
   SaveFormNumber(kWindowName, "Preview", chkPreview_->isChecked() ? 1 : 0, "");
-  if (chkPreview_->isChecked() && ChartPreviewLoaded()) ChartPreview().close();
+  if (chkPreview_->isChecked() && ChartPreviewLoaded()) {
+    // Closed, the window is as a fresh one, whose box shows the setting just written: the preview's
+    // closing, which clears the boxes of the windows still open, leaves this one as it was.
+    ChartPreview().close();
+    const QSignalBlocker quiet(chkPreview_);
+    chkPreview_->setChecked(true);
+  }
   event->accept();
 }
 

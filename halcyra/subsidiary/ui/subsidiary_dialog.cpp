@@ -625,8 +625,11 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->CheckConverse->setVisible(k != 10);
   ui_->FrameHarmonic->setVisible(k == 6 || k == 8);
   // The sex of the subject (prenatal) and the horizon (rise and set) share one frame; each family
-  // gets its own choice back, so a horizon shown for rising never becomes the subject's sex.
+  // gets its own choice back, so a horizon shown for rising never becomes the subject's sex. The
+  // choice the frame holds is kept before the frame is set up again, for either family, whether
+  // the window was quit or another family was chosen.
   if (sex_frame_family_ == 8) prenatal_female_ = ui_->OptionFemale->isChecked();
+  if (sex_frame_family_ == 9) rise_visual_ = ui_->OptionFemale->isChecked();
   if (k == 8 || k == 9) sex_frame_family_ = k;
   ui_->FrameSex->setVisible(k == 8 || k == 9);
   if (k == 8) {
