@@ -913,6 +913,8 @@ std::vector<DynamicInfoLine> EventDetails(DynamicReportClass& report, int e, boo
 
   int total = 1, prior = 0, first = 0, last = 0;
   double lons[13] = {}, jds[13] = {};
+  // The counts of the whole transit stand just before the line of the exact hit they were counted at.
+  std::vector<DynamicInfoLine> counts;
   const DynamicPoint* exact_point = exacts.empty() ? nullptr : set.DynP(report.Event(exacts.front()).TranPoint);
   bool counted = false;
   if (!exacts.empty() && ev.TrType == 1 && IsValidSlot(radix_slot) && !parallel && exact_point &&
@@ -931,12 +933,12 @@ std::vector<DynamicInfoLine> EventDetails(DynamicReportClass& report, int e, boo
       ReadStationFile(k.TrJulDay, exact_point->P1(), lon, lons, jds, first, last);
       if (first > 0) {
         total = last - first;
-        if (display && total > 0) out.push_back(TextLine("Total exact hits for this transit = " + std::to_string(total)));
+        if (display && total > 0) counts.push_back(TextLine("Total exact hits for this transit = " + std::to_string(total)));
         if (total >= 1 && jds[first + 1] < k.TrJulDay) {
           prior = 1;
           for (int i = first + 2; i <= last; ++i)
             if (jds[i] < k.TrJulDay) ++prior;
-          if (display) out.push_back(TextLine(std::to_string(prior) + " exact hit(s) occurred prior to " + report.StartDate()));
+          if (display) counts.push_back(TextLine(std::to_string(prior) + " exact hit(s) occurred prior to " + report.StartDate()));
         }
       } else {
         total = 0;
@@ -969,6 +971,7 @@ std::vector<DynamicInfoLine> EventDetails(DynamicReportClass& report, int e, boo
   }
   // The event lines of the group, in display order.
   for (int k : members) {
+    if (!exacts.empty() && k == exacts.front()) out.insert(out.end(), counts.begin(), counts.end());
     DynamicInfoLine line;
     line.Event = k;
     out.push_back(line);

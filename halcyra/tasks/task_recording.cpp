@@ -207,4 +207,13 @@ void RecordSelectFileStep(int file_kind, int sub_kind, const std::string& base_n
 
 void RecordSettingsStep(bool save) { NewStep(save ? kTaskSaveSettings : kTaskRestoreSettings); }
 
+void MarkLastStepWindowClosed(const std::vector<int>& kinds) {
+  TaskListState& list = TaskList();
+  if (!list.TaskRecording) return;
+  const int n = list.Header.StepCount;
+  if (n < 1 || n >= static_cast<int>(list.Steps.size())) return;
+  TaskStepRecord& step = list.Step(n);
+  if (std::find(kinds.begin(), kinds.end(), static_cast<int>(step.StepKind)) != kinds.end()) step.OptionC = 1;
+}
+
 }  // namespace hy

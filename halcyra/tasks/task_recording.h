@@ -4,6 +4,7 @@
 // recording; stopping (and loading a file) turns them into run numbers: the base charts the user
 // supplies first (1..BaseChartCount), then the charts the steps make.
 #include <string>
+#include <vector>
 
 #include "halcyra/tasks/task_list.h"
 
@@ -53,6 +54,9 @@ void RecordDynamicStep(int kind, int destination, const DynamicRequestRecord& re
 // selection (the chart id is its negation).
 void RecordSelectFileStep(int file_kind, int sub_kind, const std::string& base_name);
 void RecordSettingsStep(bool save);
+// The user closed the window a step showed: while recording, when the last recorded step is of one
+// of `kinds`, it is marked to close its window after it on replay (its window-closed byte).
+void MarkLastStepWindowClosed(const std::vector<int>& kinds);
 
 // What a report step stores of the report settings in force; set by the program at start-up.
 struct TaskReportSettingsSource {

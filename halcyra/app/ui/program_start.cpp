@@ -146,11 +146,12 @@ void RegisterDynamicServices() {
     s.DynGlyphsOn = sw.GlyphsOn;
     s.DynColorsOn = sw.ColorsOn;
     s.DynBoldOn = sw.BoldOn;
-    WriteIniString(kSecProduct, "DynGlyphsOn", sw.GlyphsOn ? "-1" : "0");
-    WriteIniString(kSecProduct, "DynColorsOn", sw.ColorsOn ? "-1" : "0");
-    WriteIniString(kSecProduct, "DynBoldOn", sw.BoldOn ? "-1" : "0");
+    // The sign form: "-1" on, " 0" off, " 3" for sort key 3.
+    WriteIniString(kSecProduct, "DynGlyphsOn", SignFormNumber(sw.GlyphsOn ? -1 : 0));
+    WriteIniString(kSecProduct, "DynColorsOn", SignFormNumber(sw.ColorsOn ? -1 : 0));
+    WriteIniString(kSecProduct, "DynBoldOn", SignFormNumber(sw.BoldOn ? -1 : 0));
     s.DynSort = sw.SortKey;
-    WriteIniString(kSecProduct, "DynSort", " " + std::to_string(sw.SortKey));
+    WriteIniString(kSecProduct, "DynSort", SignFormNumber(sw.SortKey));
   };
 }
 

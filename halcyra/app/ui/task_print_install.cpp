@@ -504,14 +504,10 @@ void InstallTaskRecording() {
     if (!TaskRecording()) return;
     RecordDynamicStep(kTaskGraphicEphemeris, destination, DynamicRequest(1), radix_id, pos_id, nullptr, false, false);
   };
-  graphic.close_after_last_step = [] {
-    TaskListState& list = TaskList();
-    if (!list.TaskRecording || list.TaskPaused) return;
-    const int n = list.Header.StepCount;
-    if (n >= 1 && n < static_cast<int>(list.Steps.size()) && list.Step(n).StepKind == kTaskGraphicEphemeris)
-      list.Step(n).OptionC = 1;
-  };
+  graphic.close_after_last_step = [] { MarkLastStepWindowClosed({kTaskGraphicEphemeris}); };
   SetGraphicEphemerisTaskHooks(std::move(graphic));
+  // The event list and the time map mark the steps that showed them as the graphic ephemeris does.
+  RecordedStepWindowCloser() = [](const std::vector<int>& kinds) { MarkLastStepWindowClosed(kinds); };
   SetUserFileSelectRecorder([](int kind, int sub_kind, const std::string& base_name) {
     RecordSelectFileStep(kind, sub_kind, base_name);
   });

@@ -54,6 +54,7 @@
 #include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
@@ -271,6 +272,11 @@ std::function<void()>& DynamicSelectionHider() {
   return hider;
 }
 
+std::function<void(const std::vector<int>& kinds)>& RecordedStepWindowCloser() {
+  static std::function<void(const std::vector<int>&)> closer;
+  return closer;
+}
+
 QWidget* DynamicEventsWindow::ColumnHeader() const { return headings_; }
 
 std::function<void(QWidget* parent)>& DynamicSelectionOpener() {
@@ -429,7 +435,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     const int line = list_->currentRow() + 1;
     DynamicReportClass& report = DynamicReport(0);
     if (line < 1 || line > report.TranLines()) return;
-    ShowDynamicItemSummary(this, report.TrIndex(line), false, list_->width());
+    ShowDynamicItemSummary(this, report.TrIndex(line), false);
   });
   connect(list_, &QListWidget::itemDoubleClicked, info_, &QPushButton::click);
   connect(print_, &QPushButton::clicked, this, [this] {
@@ -450,9 +456,12 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (isVisible() && !running_) Unload();
   });
-  // The width the window had when it last went, kept with the column layout (in twips).
-  const int twips = static_cast<int>(ReadIniNumber("Halcyra", "DynViewWidth", 1180 * 15.0, DynamicColumnsFile()));
-  resize(std::clamp(twips / 15, 640, 4000), 640);
+  // Where the window stood when it last went, then the width kept with the column layout (in
+  // twips; the window's own width is the default).
+  resize(1180, 640);
+  RestoreWindowPlacement(this, "DynamicView", 0);
+  const int twips = static_cast<int>(ReadIniNumber("Halcyra", "DynViewWidth", width() * 15.0, DynamicColumnsFile()));
+  resize(std::clamp(twips / 15, 640, 4000), height());
   // Narrower or lower than this the columns and the button panel no longer fit.
   FormMinMaxHook(this, static_cast<int>(std::lround(640 * logicalDpiX() / 96.0)), 600, 0, 0);
   FitWindowToScreen(this);
@@ -537,8 +546,12 @@ void DynamicEventsWindow::ChooseColumns() {
 }
 
 void DynamicEventsWindow::Unload() {
+  // While recording, the step that showed this report (or its time map) closes the window after it
+  // on replay.
+  if (RecordedStepWindowCloser()) RecordedStepWindowCloser()({3, 4});
   // A chart view quit from now on returns to the main window.
   if (ChartPageCaller() == this) ChartPageCaller() = nullptr;
+  SaveWindowPlacement(this, "DynamicView");
   if (!layout_shown_) return;  // no report shown since the window last went: the file keeps what it holds
   // The window's layout goes once, when the window goes, into the section of the report it shows
   // (the runs listed now may be another window's, such as the graphic ephemeris's).
@@ -892,9 +905,31 @@ QString DynamicItemSummaryText(int event, bool join_eclipses) {
   return out.join('\n');
 }
 
-void ShowDynamicItemSummary(QWidget* parent, int event, bool join_eclipses, int width) {
+DynamicListBoxMeasure MeasureDynamicListBox() {
+  const auto measure = [](DynamicEventsWindow& window) {
+    // A window not shown has not laid out its controls for its present size.
+    if (!window.isVisible() && window.layout()) {
+      window.layout()->invalidate();
+      window.layout()->activate();
+    }
+    QListWidget* list = window.List();
+    QFont regular = list->font();
+    regular.setBold(false);  // the columns are measured in the regular font, bold or not
+    DynamicListBoxMeasure m;
+    m.width = list->width();
+    m.scale_width = list->viewport()->width();
+    m.column_scale = DynamicColumnScale(QFontMetrics(regular, list));
+    return m;
+  };
+  if (Instance()) return measure(*Instance());
+  DynamicEventsWindow unloaded;
+  return measure(unloaded);
+}
+
+void ShowDynamicItemSummary(QWidget* parent, int event, bool join_eclipses) {
   DynamicReportClass& report = DynamicReport(0);
   if (event <= 0 || event > report.TranEvents()) return;
+  const int width = MeasureDynamicListBox().width;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QString interpretation = EventInterpretation(report, event);
   const std::vector<DynamicInfoLine> lines = EventDetails(report, event, true, join_eclipses);
@@ -987,9 +1022,11 @@ QString DynamicReportText(bool with_header) {
 }
 
 namespace {
+// The printer font at the report text size.
 QFont DynamicPrintFont() {
   QFont font(QApplication::font());
-  font.setPointSizeF(8.5);
+  const double size = MainSettings().RepFontSize;
+  font.setPointSizeF(size >= 6 && size <= 14 ? size : 10.0);
   return font;
 }
 // Report lines on one page: five lines of every page go to the page header, the title or repeated
@@ -1027,9 +1064,12 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
   const int fit = DynamicLinesThatFit(metrics, page.height());
   // A page size of 0 or less (an unset setting) means as many as fit.
   const int per_page = lines_per_page > 0 ? std::min(lines_per_page, fit) : fit;
-  // The columns as on screen, narrowed to the page when they would run past it.
+  // The columns stand where they stand in the event list's line box, stretched from its width to
+  // the page's: a layout that fills the box fills the page. Columns beyond the box are narrowed to
+  // the page rather than cut off.
   const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
-  double scale = DynamicColumnScale(metrics);
+  const DynamicListBoxMeasure box = MeasureDynamicListBox();
+  double scale = box.scale_width > 0 ? box.column_scale * page.width() / box.scale_width : DynamicColumnScale(metrics);
   const int right_edge = layout.Cols[static_cast<std::size_t>(std::clamp(layout.NumCols + 1, 1, 25))].Left;
   if (right_edge > 0 && right_edge * scale > page.width()) scale = page.width() / static_cast<double>(right_edge);
   const DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
@@ -1116,13 +1156,21 @@ void PrepareDefaultDynamicRequest() {
     for (int c : {1, 2}) tables.Transiting.Set(p, c, false);
 }
 
-bool RunDynamicRequest(QWidget* parent, int radix_id, int pos_id, bool merge) {
-  if (Instance() && Instance()->Running()) return false;  // one run at a time
+namespace {
+// The one event list of the run, made on first use.
+DynamicEventsWindow* LoadEventsWindow(QWidget* parent) {
   if (!Instance()) {
     Instance() = new DynamicEventsWindow(parent);
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
     ReleaseWithRun([] { delete Instance(); });
   }
+  return Instance();
+}
+}  // namespace
+
+bool RunDynamicRequest(QWidget* parent, int radix_id, int pos_id, bool merge) {
+  if (Instance() && Instance()->Running()) return false;  // one run at a time
+  LoadEventsWindow(parent);
   Instance()->show();
   Instance()->raise();
   const bool ran = Instance()->RunFor(radix_id, pos_id, merge);
@@ -1144,11 +1192,7 @@ void ShowDynamicTransits(QWidget* parent) {
     ShowMessage("Please calculate or open a chart first.", 48, "Dynamic Report");
     return;
   }
-  if (!Instance()) {
-    Instance() = new DynamicEventsWindow(parent);
-    QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
-    ReleaseWithRun([] { delete Instance(); });
-  }
+  LoadEventsWindow(parent);
   PrepareDefaultDynamicRequest();
   Instance()->show();
   Instance()->raise();

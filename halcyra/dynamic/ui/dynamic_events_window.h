@@ -132,11 +132,20 @@ class DynamicEventsWindow : public QDialog {
 };
 
 class DynamicReportClass;
+// The event list's line box as the event summary and the printout measure it: its width and the
+// width it draws lines in, in pixels, and the pixels of one column-layout unit in its font. Taken
+// from the window as it stands; when the window is not loaded, from the window as it would open.
+struct DynamicListBoxMeasure {
+  int width = 0;
+  int scale_width = 0;
+  double column_scale = 1;
+};
+DynamicListBoxMeasure MeasureDynamicListBox();
 // "Dynamic Item Summary" of `event` of the main report (nothing for a blank line's -1): the event's
 // interpretation above, then its transit group drawn as the event list draws lines, the counts of
-// exact hits, and for an eclipse or a station the aspects of its degree to the radix chart. `width`
-// is the event list's, so that the columns fit.
-void ShowDynamicItemSummary(QWidget* parent, int event, bool join_eclipses, int width);
+// exact hits, and for an eclipse or a station the aspects of its degree to the radix chart. As wide
+// as the event list's line box, from whichever window it is asked, so that the columns fit.
+void ShowDynamicItemSummary(QWidget* parent, int event, bool join_eclipses);
 // The same summary as text.
 QString DynamicItemSummaryText(int event, bool join_eclipses);
 // One display line as text, each cell at its column (empty for a blank line).
@@ -181,6 +190,10 @@ std::function<void(QWidget* parent)>& TimeMapOpener();
 std::function<void(QWidget* parent)>& DynamicInterpsReporter();
 // Puts the selection dialog away (the event list's Quit); installed with the dialog.
 std::function<void()>& DynamicSelectionHider();
+// While a task list is being recorded: when its last step is of one of `kinds` (3 dynamic report,
+// 4 time map, 5 graphic ephemeris), that step closes its window after it on replay, as the user
+// closed the window now. Installed by task recording; called by the windows those steps show.
+std::function<void(const std::vector<int>& kinds)>& RecordedStepWindowCloser();
 // The one window of the run (nullptr before the first use).
 DynamicEventsWindow* DynamicEventsWindowInstance();
 

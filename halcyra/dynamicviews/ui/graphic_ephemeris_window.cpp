@@ -55,6 +55,9 @@ namespace hy {
 
 namespace {
 
+// The window cannot be made narrower than this (pixels); the top row is laid out for it.
+constexpr int kLeastWidth = 730;
+
 GraphicEphemerisWindow*& Instance() {
   static GraphicEphemerisWindow* window = nullptr;
   return window;
@@ -201,7 +204,7 @@ GraphicEphemerisWindow::GraphicEphemerisWindow(QWidget* parent) : QWidget(parent
   connect(print_, &QPushButton::clicked, this, [this] { PrintPicture(); });
   connect(copy_, &QPushButton::clicked, this, [this] { CopyPicture(); });
   connect(quit_, &QPushButton::clicked, this, [this] { Quit(); });
-  FormMinMaxHook(this, 730, 500, 0, 0);
+  FormMinMaxHook(this, kLeastWidth, 500, 0, 0);
   resize(1000, 700);
   RestoreWindowPlacement(this, "Graphic", 2);
   FitWindowToScreen(this);
@@ -216,18 +219,27 @@ const QImage& GraphicEphemerisWindow::Picture() const { return map_->image; }
 QWidget* GraphicEphemerisWindow::Map() const { return map_; }
 
 void GraphicEphemerisWindow::Layout() {
-  const int margin = 6;
+  // The title boxes and the buttons keep their places along the top edge, laid out for the
+  // window's least width, whatever its size; only the drawing surface and its ">>" button follow
+  // the size.
+  const int margin = 6, gap = 8, button_gap = 6;
   const int button_h = print_->sizeHint().height();
   const int bw = std::max({print_->sizeHint().width(), copy_->sizeHint().width(), quit_->sizeHint().width(), 80});
-  int x = width() - margin - bw;
-  for (QPushButton* b : {quit_, copy_, print_}) {
-    b->setGeometry(x, margin, bw, button_h);
-    x -= bw + 6;
-  }
   const int top_h = std::max(button_h, 2 * header_->fontMetrics().height() + 4);
-  const int header_w = std::max(200, (x + bw - margin) / 2);
+  // The method box is as wide as its lines (at most half the room), the chart box has the rest.
+  const int titles_w = kLeastWidth - 2 * margin - 2 * gap - 3 * bw - 2 * button_gap;
+  int type_w = 0;
+  for (const QString& line : type_->text().split('\n'))
+    type_w = std::max(type_w, type_->fontMetrics().horizontalAdvance(line) + 4);
+  type_w = std::clamp(type_w, titles_w / 4, titles_w / 2);
+  const int header_w = titles_w - type_w;
   header_->setGeometry(margin, margin, header_w, top_h);
-  type_->setGeometry(margin + header_w + 8, margin, std::max(50, x + bw - margin - header_w - 14), top_h);
+  type_->setGeometry(margin + header_w + gap, margin, type_w, top_h);
+  int x = type_->geometry().right() + 1 + gap;
+  for (QPushButton* b : {print_, copy_, quit_}) {
+    b->setGeometry(x, margin, bw, button_h);
+    x += bw + button_gap;
+  }
   map_->setGeometry(margin, margin * 2 + top_h, width() - 2 * margin, height() - 3 * margin - top_h);
   back_->move(2, 2);
   forward_->move(map_->width() - forward_->width() - 8, 2);
@@ -237,6 +249,7 @@ void GraphicEphemerisWindow::ShowTitles() {
   const GraphicEphemerisInfo& info = GraphicEphemerisRunInfo();
   header_->setText(QString::fromStdString(info.ChartLine1 + "\n" + info.ChartLine2));
   type_->setText(QString::fromStdString(info.MethodTitle + "\n" + info.MethodDetail));
+  Layout();  // the method box takes the width of its new lines
 }
 
 void GraphicEphemerisWindow::Redraw() {
@@ -596,6 +609,8 @@ void GraphicEphemerisWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Closed by its close box as by Quit: the recorded step closes the window after it on replay.
+  if (TaskHooks().close_after_last_step) TaskHooks().close_after_last_step();
   waiting_steps_ = 0;  // nothing runs for a closed window
   map_->unsetCursor();
   AddPlotMark(true, 0, 0, 0);

@@ -490,7 +490,7 @@ QString TimeMapWindow::EventSummaryText(int row) {
 void TimeMapWindow::ShowSummary(int row) {
   ToggleMark(row);
   const int event = SummaryEvent(row);
-  if (event > 0) ShowDynamicItemSummary(this, event, true, 640);
+  if (event > 0) ShowDynamicItemSummary(this, event, true);
 }
 
 QString TimeMapWindow::DateAt(double x) const {
@@ -572,6 +572,9 @@ void TimeMapWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TimeMapWindow::closeEvent(QCloseEvent* event) {
+  // While recording, the step that showed the map closes it after it on replay (Quit, Escape and
+  // the close box alike).
+  if (RecordedStepWindowCloser()) RecordedStepWindowCloser()({4});
   ClearTimeMapModel();
   WriteIniNumber(kSecProduct, "TimeMapDates", annotation_[1]->isChecked() ? -1 : 0);
   WriteIniNumber(kSecProduct, "TimeMapEDates", dates_[0]->isChecked() ? -1 : 0);

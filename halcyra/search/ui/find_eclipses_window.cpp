@@ -1010,10 +1010,11 @@ void FindEclipsesWindow::closeEvent(QCloseEvent* event) {
   }
   SaveWindowPlacement(this, "EclFind");
   const MainSettingsRecord& m = MainSettings();
-  WriteIniString(kSecProduct, "DynGlyphsOn", m.DynGlyphsOn ? "-1" : "0");
-  WriteIniString(kSecProduct, "DynColorsOn", m.DynColorsOn ? "-1" : "0");
-  WriteIniString(kSecProduct, "DynBoldOn", m.DynBoldOn ? "-1" : "0");
-  WriteIniString(kSecProduct, "EclSort", std::to_string(EclipseSortColumn()));
+  // In the sign form the event list writes them in too: "-1" on, " 0" off, " 3".
+  WriteIniString(kSecProduct, "DynGlyphsOn", SignFormNumber(m.DynGlyphsOn ? -1 : 0));
+  WriteIniString(kSecProduct, "DynColorsOn", SignFormNumber(m.DynColorsOn ? -1 : 0));
+  WriteIniString(kSecProduct, "DynBoldOn", SignFormNumber(m.DynBoldOn ? -1 : 0));
+  WriteIniString(kSecProduct, "EclSort", SignFormNumber(EclipseSortColumn()));
   SaveEclipseColumnLayout();
   QWidget::closeEvent(event);
 }

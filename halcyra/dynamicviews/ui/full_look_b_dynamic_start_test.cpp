@@ -1,0 +1,410 @@
+// The dynamic report's windows held row by row from a fresh start: where the exact-hit counts stand
+// in an event's summary, the event list's placement across a restart, the style switches in their
+// sign form, the graphic ephemeris's top row at its least width, and the printout's font and
+// columns.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/dynamic_points.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
+#include "halcyra/dynamicviews/ui/time_map_window.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/search/ui/find_eclipses_window.h"
+#include "halcyra/tasks/task_player.h"
+#include "platform/file_io.h"
+#include "platform/ui/screen_fit.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+class FullLookBDynamicStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    CloseWindows();
+    ProgramRunTest::TearDown();
+    // What InstallFeatures installed, so that later tests start as they expect.
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = {};
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
+    SetTaskPlayerServices({});
+    SetGraphicEphemerisTaskHooks({});
+    RecordedStepWindowCloser() = nullptr;
+  }
+  static void CloseWindows() {
+    delete TimeMapWindowInstance();
+    delete GraphicEphemerisWindowInstance();
+    delete DynamicEntryInstance();
+    delete DynamicEventsWindowInstance();
+    if (EclFindExists()) delete &EclFind();
+    DestroyPrintWait();
+  }
+  MainWindow& Start() {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    return *window_;
+  }
+  // Chart > Exit, and the program's windows gone, as before the next start.
+  void Restart() {
+    window_->SkipUnsavedCheck = true;
+    window_->close();
+    CloseWindows();
+    window_.reset();
+    ResetProgramRun();
+  }
+  // The chart of 14 Mar 1980 9:25 am in London, cast through Chart > New.
+  static void CastLondonChart(MainWindow& w) {
+    SetAtlasModalRunner([](QDialog& dialog) {
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      const auto fill = [&dialog](const char* field, const char* text) {
+        dialog.findChild<QLineEdit*>(field)->setText(text);
+      };
+      fill("ChartName", "London Client");
+      fill("ChartDate", "14 Mar 1980");
+      fill("ChartTime", "09:25");
+      fill("TimezoneEntry", "GMT");
+      fill("Country", "Britain (UK)");
+      fill("Latitude", "51N30");
+      fill("Longitude", "0W07");
+      dialog.findChild<QComboBox*>("Placename")->setEditText("London");
+      dialog.findChild<QPushButton*>("OK_Command")->click();
+      return 0;
+    });
+    w.Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+  }
+  // Dynamic > Transits & Progressions from `start` for `years` years, viewed.
+  static DynamicEventsWindow* RunReport(MainWindow& w, const char* start, int years, bool entering_leaving) {
+    w.Action("DynTransits")->trigger();
+    DynamicEntryDialog* d = DynamicEntryInstance();
+    if (!d) return nullptr;
+    d->ChartDate()->setText(start);
+    d->Period()->setText(QString::number(years));
+    d->OptionYear()->setChecked(true);
+    d->CheckDyn(1)->setChecked(true);
+    d->CheckDyn(14)->setChecked(entering_leaving);
+    if (!d->ViewReport()) return nullptr;
+    return DynamicEventsWindowInstance();
+  }
+  std::string SettingsText() const { return ReadWholeFile(ResolveSettingsFile("")).value_or(""); }
+};
+
+// Item Info of a transit with three exact hits: "Total exact hits for this transit = 3" stands just
+// before the line of the group's first exact hit, after the entering line before it.
+TEST_F(FullLookBDynamicStartTest, HitCountsStandJustBeforeTheFirstExactHit) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ASSERT_NEAR(ChartTable(CurrentChart()).Record.Details.Latitude, 51.5, 0.01);
+  DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 2, true);
+  ASSERT_NE(events, nullptr);
+  // Sorted by the first point, as the user had it.
+  events->SortBox()->setCurrentIndex(2);
+  Q_EMIT events->SortBox()->activated(2);
+
+  // Pluto semisquare radix Neptune.
+  DynamicReportClass& report = DynamicReport(0);
+  int line = 0;
+  for (int i = 1; i <= report.TranLines() && !line; ++i) {
+    const int e = report.TrIndex(i);
+    if (e <= 0) continue;
+    const DynamicEvent& ev = report.Event(e);
+    const DynamicPoint* moving = report.PointSet().DynP(ev.TranPoint);
+    AspectDefinition aspect;
+    if (!moving || moving->P1() != ChartPoint::kPluto || ev.TrType != 1 || !GetAspectRecord(ev.TrAspect, aspect)) continue;
+    if (std::fabs(aspect.Angle - 45) > 1e-6) continue;
+    if (report.PointSet().GetDynP2(ev.TrType, ev.TrRaPoint).P1() == ChartPoint::kNeptune) line = i;
+  }
+  ASSERT_GT(line, 0) << "no Pluto semisquare radix Neptune in the report";
+  events->List()->setCurrentRow(line - 1);
+  const QStringList shown = events->ItemInfoText().split('\n');
+
+  // The group's lines as the summary shows them; the exact hits among them in date order.
+  report.InitTranUsed();
+  const std::vector<DynamicInfoLine> details = EventDetails(report, report.TrIndex(line), true, false);
+  std::vector<int> exacts;
+  for (const DynamicInfoLine& l : details)
+    if (l.Event > 0 && report.Event(l.Event).TrEventSym == 'X') exacts.push_back(l.Event);
+  ASSERT_FALSE(exacts.empty());
+  std::sort(exacts.begin(), exacts.end(),
+            [&](int a, int b) { return report.Event(a).TrJulDay < report.Event(b).TrJulDay; });
+  const int count_at = static_cast<int>(shown.indexOf("Total exact hits for this transit = 3"));
+  ASSERT_GE(count_at, 0) << shown.join('\n').toStdString();
+  const int first_hit_at = static_cast<int>(shown.indexOf(DynamicLineText(report, exacts.front())));
+  ASSERT_GT(first_hit_at, 0);
+  // Under the count only the count of hits before the period may come before the hit's own line.
+  int next = count_at + 1;
+  if (next < shown.size() && shown[next].contains(" exact hit(s) occurred prior to ")) ++next;
+  EXPECT_EQ(next, first_hit_at) << shown.join('\n').toStdString();
+  // Above it, the group's entering line: the count is not the group's first line.
+  ASSERT_GT(count_at, 0);
+  bool entering_above = false;
+  for (int i = 0; i < count_at; ++i)
+    for (const DynamicInfoLine& l : details)
+      if (l.Event > 0 && report.Event(l.Event).TrEventSym == 'E' && shown[i] == DynamicLineText(report, l.Event))
+        entering_above = true;
+  EXPECT_TRUE(entering_above) << shown.join('\n').toStdString();
+
+  // The summary window shows the same order: the text line just above the first hit's line.
+  QStringList rows;
+  test::WhenModal("DynInfo", [&rows](QWidget& box) {
+    if (auto* list = box.findChild<QListWidget*>("ReportBox"))
+      for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    test::Screenshot(box, "full_look_b_hit_counts.png");
+  });
+  events->InfoButton()->click();
+  const int row_count = static_cast<int>(rows.indexOf("Total exact hits for this transit = 3"));
+  ASSERT_GT(row_count, 0) << rows.join('\n').toStdString();
+  const int row_hit = static_cast<int>(rows.indexOf(DynamicLineText(report, exacts.front())));
+  EXPECT_TRUE(row_hit == row_count + 1 || (row_hit == row_count + 2 && rows[row_count + 1].contains("prior to")))
+      << rows.join('\n').toStdString();
+}
+
+// The event list comes back where and as large as the user left it, after Quit and a restart.
+TEST_F(FullLookBDynamicStartTest, EventListComesBackWhereItWasLeft) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Placed Client"});
+  DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 1, false);
+  ASSERT_NE(events, nullptr);
+  const QRect first = events->geometry();
+  events->setGeometry(first.x() > 60 ? first.x() - 37 : first.x() + 37, first.y() + 21, events->minimumWidth() + 43,
+                      events->minimumHeight());
+  FitWindowToScreen(events);  // where the user can put it on this screen
+  QApplication::processEvents();
+  const QRect left = events->geometry();
+  ASSERT_NE(left, first);
+  events->QuitButton()->click();
+  QApplication::processEvents();
+
+  Restart();
+  MainWindow& again = Start();
+  test::CastThroughChartNew(again, {"Placed Client"});
+  events = RunReport(again, "1 Jan 2027", 1, false);
+  ASSERT_NE(events, nullptr);
+  EXPECT_EQ(events->geometry(), left);
+  test::Screenshot(*events, "full_look_b_event_list_placed.png");
+}
+
+// Unticked style switches are written " 0" (a blank before the 0), by the event list and by the
+// eclipse finder, with the finder's sort column " 3"; they read back as off after a restart.
+TEST_F(FullLookBDynamicStartTest, StyleSwitchesAreWrittenInTheSignForm) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Style Client"});
+  DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 1, false);
+  ASSERT_NE(events, nullptr);
+  for (QCheckBox* box : {events->GlyphsBox(), events->ColoursBox(), events->BoldBox()}) {
+    ASSERT_TRUE(box->isChecked());
+    box->click();
+  }
+  events->QuitButton()->click();
+  QApplication::processEvents();
+  const auto value_line = [](const std::string& text, const char* key) {
+    const QRegularExpression line(QString("^%1=(.*)$").arg(key), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(QString::fromStdString(text));
+    return m.hasMatch() ? m.captured(1).remove('\r') : QString("(missing)");
+  };
+  std::string text = SettingsText();
+  for (const char* key : {"DynGlyphsOn", "DynColorsOn", "DynBoldOn"}) EXPECT_EQ(value_line(text, key), " 0") << key;
+  EXPECT_EQ(value_line(text, "DynSort"), " 0");
+
+  // The eclipse finder writes the same keys the same way when it closes, switched on again there.
+  w.Action("DynEclipses")->trigger();
+  ASSERT_TRUE(EclFindExists());
+  FindEclipsesWindow& ecl = EclFind();
+  auto* glyphs = ecl.findChild<QCheckBox*>("CheckGlyphs");
+  ASSERT_NE(glyphs, nullptr);
+  EXPECT_FALSE(glyphs->isChecked());
+  glyphs->click();
+  ecl.close();
+  QApplication::processEvents();
+  text = SettingsText();
+  EXPECT_EQ(value_line(text, "DynGlyphsOn"), "-1");
+  EXPECT_EQ(value_line(text, "DynColorsOn"), " 0");
+  EXPECT_EQ(value_line(text, "DynBoldOn"), " 0");
+  EXPECT_EQ(value_line(text, "EclSort"), " 3");
+
+  // Read back as written.
+  Restart();
+  Start();
+  EXPECT_TRUE(MainSettings().DynGlyphsOn);
+  EXPECT_FALSE(MainSettings().DynColorsOn);
+  EXPECT_FALSE(MainSettings().DynBoldOn);
+  EXPECT_EQ(MainSettings().DynSort, 0);
+}
+
+// At its least width, 730 pixels, the graphic ephemeris shows its whole top row: the chart lines,
+// the method lines and the three buttons; widening the window moves only the drawing surface's edge
+// and its ">>" button.
+TEST_F(FullLookBDynamicStartTest, GraphicEphemerisTopRowKeepsItsPlaces) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("DynEphemeris")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  d->ChartDate()->setText("17 Dec 2026");
+  d->Period()->setText("1");
+  d->OptionYear()->setChecked(true);
+  d->OptEphem(0)->setChecked(true);
+  d->OKButton()->click();
+  GraphicEphemerisWindow* g = GraphicEphemerisWindowInstance();
+  ASSERT_NE(g, nullptr);
+  g->showNormal();
+  g->resize(730, 500);
+  QApplication::processEvents();
+  ASSERT_EQ(g->width(), 730);
+  auto* header = g->findChild<QLabel*>("Header");
+  auto* type = g->findChild<QLabel*>("lblType");
+  ASSERT_TRUE(header && type);
+  ASSERT_TRUE(header->text().contains("London, Britain (UK)")) << header->text().toStdString();
+  ASSERT_TRUE(type->text().contains(" to ")) << type->text().toStdString();
+  for (const QLabel* label : {header, type})
+    for (const QString& line : label->text().split('\n'))
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width())
+          << "cut: \"" << line.toStdString() << "\" in " << label->objectName().toStdString();
+  EXPECT_LE(header->geometry().right(), type->geometry().left());
+  std::vector<QRect> buttons;
+  int left = type->geometry().right();
+  for (const char* name : {"PrintButton", "btnCopy", "QuitButton"}) {
+    auto* b = g->findChild<QPushButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_GT(b->geometry().left(), left) << name;
+    EXPECT_LE(b->geometry().right(), g->width()) << name;
+    left = b->geometry().right();
+    buttons.push_back(b->geometry());
+  }
+  test::Screenshot(*g, "full_look_b_graphic_730.png");
+
+  const QRect header_at = header->geometry(), type_at = type->geometry();
+  const QWidget* map = g->Map();
+  auto* forward = g->findChild<QPushButton*>("btnStep1");
+  ASSERT_NE(forward, nullptr);
+  const int map_width = map->width(), forward_x = forward->x();
+  g->resize(790, 560);
+  QApplication::processEvents();
+  ASSERT_EQ(g->width(), 790);
+  EXPECT_EQ(header->geometry(), header_at);
+  EXPECT_EQ(type->geometry(), type_at);
+  int k = 0;
+  for (const char* name : {"PrintButton", "btnCopy", "QuitButton"})
+    EXPECT_EQ(g->findChild<QPushButton*>(name)->geometry(), buttons[static_cast<std::size_t>(k++)]) << name;
+  EXPECT_EQ(map->width(), map_width + 60);
+  EXPECT_EQ(forward->x(), forward_x + 60);
+}
+
+// The printout is set in the report text size, and its columns stand where they stand in the event
+// list's line box, stretched from the box's width to the page's.
+TEST_F(FullLookBDynamicStartTest, PrintoutTakesTheReportSizeAndTheListBoxColumns) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Print Client"});
+  DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 1, false);
+  ASSERT_NE(events, nullptr);
+  ASSERT_GT(DynamicReport(0).TranLines(), 60);
+  // Four columns that fit the list box: P1 (H), Asp, P2 (H), EXL.
+  DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  layout.NumCols = 4;
+  const int types[4] = {2, 3, 6, 7}, lefts[5] = {4, 52, 82, 130, 163};
+  for (int k = 1; k <= 4; ++k) layout.Cols[static_cast<std::size_t>(k)] = {types[k - 1], 0, lefts[k - 1]};
+  layout.Cols[5].Left = lefts[4];
+
+  struct Printed {
+    int pages = 0;
+    double title_height = 0;  // "DYNAMIC" on the first page, in points
+    double first_to_exl = 0;  // from the first heading to "EXL", in points
+    double page_width = 0;    // the printable width, in points
+  };
+  const auto print = [this](double size) {
+    Printed out;
+    MainSettings().RepFontSize = size;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QString::fromStdString(home()) + QString("report_%1.pdf").arg(size);
+    printer.setOutputFileName(pdf);
+    out.page_width = printer.pageLayout().paintRect(QPageLayout::Point).width();
+    const std::string prompt = DynamicPrintPrompt(printer);
+    int last = 0;
+    EXPECT_EQ(std::sscanf(prompt.c_str(), "Send %d pages to printer? (Last page has %d lines)", &out.pages, &last), 2);
+    QPainter painter(&printer);
+    std::string error;
+    EXPECT_TRUE(PrintDynamicReport(painter, 0, error)) << error;
+    QProcess text;
+    text.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    EXPECT_TRUE(text.waitForFinished(60000));
+    const QString html = QString::fromUtf8(text.readAllStandardOutput());
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::optional<double> first_heading, exl;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const QString t = m.captured(5);
+      if (t == "DYNAMIC" && out.title_height == 0) out.title_height = m.captured(4).toDouble() - m.captured(2).toDouble();
+      if (t == "P1" && !first_heading) first_heading = m.captured(1).toDouble();
+      if (t == "EXL" && !exl) exl = m.captured(1).toDouble();
+    }
+    EXPECT_TRUE(first_heading && exl) << html.left(3000).toStdString();
+    if (first_heading && exl) out.first_to_exl = *exl - *first_heading;
+    return out;
+  };
+
+  // The text size: larger letters, fewer lines a page.
+  const Printed small = print(8), large = print(14);
+  ASSERT_GT(small.title_height, 0);
+  EXPECT_NEAR(large.title_height / small.title_height, 14.0 / 8.0, 0.2);
+  EXPECT_GT(large.pages, small.pages);
+
+  // The columns: the distance from the first heading to "EXL" is the list box's, scaled by the
+  // page's width over the box's, for a narrow and a wider event list alike.
+  for (int width : {events->minimumWidth(), events->minimumWidth() + 140}) {
+    events->resize(width, events->height());
+    QApplication::processEvents();
+    const DynamicListBoxMeasure box = MeasureDynamicListBox();
+    ASSERT_GT(box.scale_width, 0);
+    const Printed p = print(10);
+    const double expected = (lefts[3] - lefts[0]) * box.column_scale * p.page_width / box.scale_width;
+    EXPECT_NEAR(p.first_to_exl, expected, 2.0) << "list box " << box.scale_width << " px";
+  }
+}
+
+}  // namespace
+}  // namespace hy
