@@ -103,7 +103,8 @@ class FirstActivationWatcher : public QObject {
       QPointer<QWidget> window = window_;
       FirstRunActions actions = actions_;
       QTimer::singleShot(0, window_, [window, actions] {
-        if (window) AskFirstRunQuestions(window, actions);
+        // A window closed meanwhile (the program ending) asks nothing.
+        if (window && window->isVisible()) AskFirstRunQuestions(window, actions);
       });
     }
     return false;

@@ -30,6 +30,8 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/first_run_place.h"
+#include "halcyra/app/ui/first_run_questions.h"
+#include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "platform/message_help.h"
 #include "halcyra/program/first_start.h"
 #include "halcyra/app/ui/about_help.h"
@@ -560,6 +562,15 @@ void ResetProgramRun() {
   ResetProgramPrinter();
   // The wheels of the last run's pages and previews are gone with its windows.
   ClearDrawnWheels();
+}
+
+int RunProgram(MainWindow& window) {
+  // Closed during the start: the shut-down has run, and the loop's end was asked for before the loop
+  // was there to hear it.
+  if (window.ShutDown()) return 0;
+  InstallFirstRunQuestions(&window);
+  MaybePopupSabianOracle(&window);  // the daily oracle, when the user asked for it
+  return QApplication::exec();
 }
 
 }  // namespace hy

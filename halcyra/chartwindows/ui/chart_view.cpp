@@ -1168,7 +1168,7 @@ void ChartView::Layout() {
 
 void ChartView::closeEvent(QCloseEvent* event) {
   // Closing the window only hides it; it keeps its pages until the program ends.
-  if (QApplication::closingDown()) {
+  if (QApplication::closingDown() || RunEnding()) {
     event->accept();
     return;
   }
