@@ -18,6 +18,7 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_run.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"

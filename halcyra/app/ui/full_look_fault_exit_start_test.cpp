@@ -15,6 +15,7 @@
 #include <string>
 
 #include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/foundation/settings_files.h"
@@ -67,7 +68,7 @@ TEST_F(FullLookFaultHiddenWindowAtExitStartTest, ADialogPutAwayByQuitWritesItsPe
 
   boxes_->shown.clear();
   w.Action("ExitSystem")->trigger();
-  EXPECT_TRUE(w.ShutDown());
+  EXPECT_TRUE(MainWindowShutDown());
   EXPECT_TRUE(boxes_->shown.empty()) << boxes_->shown.front().title;
   EXPECT_EQ(ReadFormString("frmResearch", "StartDate", "", ""), "1 Jul 2027");
 
@@ -102,7 +103,7 @@ TEST_F(FullLookFaultCloseWhileStartingStartTest, TheRunEndsWhenTheMainWindowIsCl
   ASSERT_TRUE(window_) << stop;
   close_box.stop();
   if (!closed) GTEST_SKIP() << "the start processed no event after the main window came up";
-  ASSERT_TRUE(window_->ShutDown());
+  ASSERT_TRUE(MainWindowShutDown());
 
   // What main() does next. A run that would not end is ended here, after a bound, and fails.
   bool ended_by_itself = true;

@@ -116,7 +116,8 @@
 #include "platform/folders.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
-#include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/foundation/ui/program_end.h"
+#include "halcyra/app/ui/program_run.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/pagedraw/wheel_preview.h"
@@ -2267,13 +2268,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   FreeLanguageDLL();
   event->accept();
-  shut_down_ = true;
+  MainWindowShutDown() = true;
   // The program ends with its main window: every other window of it goes too, the hidden ones
   // unloaded as well so that each writes what it keeps (none may keep the run alive, unseen, to
   // take the next start's hand-over), and every event loop is left.
   UnloadOtherWindows(this);
   // Once this close is done: quitting from inside it would ask this window to close again.
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool& MainWindowShutDown() {
+  static bool shut_down = false;
+  return shut_down;
 }
 
 }  // namespace hy

@@ -103,8 +103,6 @@ class MainWindow : public MainWindowBase {
   QMenu* createPopupMenu() override { return nullptr; }
   // Set by the update check so that the shut-down does not ask about unsaved charts.
   bool SkipUnsavedCheck = false;
-  // True once the shut-down has run (the window was closed and the program's end is under way).
-  bool ShutDown() const { return shut_down_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -184,7 +182,6 @@ class MainWindow : public MainWindowBase {
   std::vector<QAction*> chart_items_;  // the items the menu state switches
   std::map<QAction*, bool> built_;
   bool main_window_ready_ = false;  // set once the window is built
-  bool shut_down_ = false;
   int tick_count_ = 0;
 };
 

@@ -31,6 +31,7 @@
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/first_run_place.h"
 #include "halcyra/app/ui/first_run_questions.h"
+#include "halcyra/app/ui/program_run.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "platform/message_help.h"
 #include "halcyra/program/first_start.h"
@@ -246,7 +247,8 @@ void RaiseCommandWindowOr(QWidget* main) {
 // The first-run questions come with the window's first activation: the place question waits until
 // none of them is open, so two questions never stand over each other.
 void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
-  if (!asker) return;
+  // A main window closed before the question came up has ended the program: nothing is asked.
+  if (!asker || MainWindowShutDown()) return;
   if (QApplication::activeModalWidget()) {
     QTimer::singleShot(300, asker.data(), [asker] { AskDefaultPlaceWhenFree(asker); });
     return;
@@ -525,6 +527,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
 }
 
 void ResetProgramRun() {
+  MainWindowShutDown() = false;
   // The windows the last run kept (hidden between uses, or owned by no window) go with it, first,
   // while its settings still stand: a run begins without them, as a new program does.
   ReleaseRunWindows();
@@ -567,7 +570,7 @@ void ResetProgramRun() {
 int RunProgram(MainWindow& window) {
   // Closed during the start: the shut-down has run, and the loop's end was asked for before the loop
   // was there to hear it.
-  if (window.ShutDown()) return 0;
+  if (MainWindowShutDown()) return 0;
   InstallFirstRunQuestions(&window);
   MaybePopupSabianOracle(&window);  // the daily oracle, when the user asked for it
   return QApplication::exec();

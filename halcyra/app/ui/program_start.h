@@ -18,10 +18,4 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
 // (a test) can start the program again.
 void ResetProgramRun();
 
-// What follows the start in main(): the first-run questions and the daily oracle are set going,
-// then the window system's loop runs until the program ends; its return is the program's exit
-// code. A main window closed while the program was still starting (its close box pressed before
-// the loop ran) has ended the run already: the loop is not entered, or nothing would end it.
-int RunProgram(MainWindow& window);
-
 }  // namespace hy

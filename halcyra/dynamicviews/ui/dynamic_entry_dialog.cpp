@@ -94,6 +94,12 @@ namespace hy {
 
 namespace {
 
+// The radix chart whose place the location fields last took (the dialog is one for the run).
+int& FollowedRadixId() {
+  static int id = 0;
+  return id;
+}
+
 DynamicEntryDialog*& Instance() {
   static DynamicEntryDialog* dialog = nullptr;
   return dialog;
@@ -670,6 +676,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     for (int i : {1, 9, 12, 13}) check_dyn_[static_cast<std::size_t>(i)]->setChecked(true);
   }
   click_loading_ = true;
+  FollowedRadixId() = 0;
   Refresh();
   FitToScreen();
 }
@@ -845,8 +852,8 @@ void DynamicEntryDialog::ChartChosen() {
   ShadeAltRadix(alt_radix_, true);
   // The natal place follows a radix chart chosen anew; the same chart shown again as the dialog is
   // come back to leaves the fields as the user edited them.
-  if (!refreshing_ || ChartTable(slot).ChartId != followed_radix_id_) FollowRadixPlace();
-  followed_radix_id_ = ChartTable(slot).ChartId;
+  if (!refreshing_ || ChartTable(slot).ChartId != FollowedRadixId()) FollowRadixPlace();
+  FollowedRadixId() = ChartTable(slot).ChartId;
   // Another radix chart (not the same one shown again at an activation) moves a rule's date.
   if (slot != rule_radix_slot_) {
     rule_radix_slot_ = slot;

@@ -172,7 +172,6 @@ class DynamicEntryDialog : public QDialog {
   QWidget* body_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   int rule_radix_slot_ = 0;
-  int followed_radix_id_ = 0;  // the radix chart whose place the location fields last took
   int list_mode_ = -1;  // the mode the saved selections were listed for
   bool loaded_by_change_ = false;
   QLabel* multiplier_label_ = nullptr;

@@ -2,14 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTabBar>
@@ -63,46 +61,6 @@ void ReleaseRunWindows() {
   for (auto& release : releases) {
     if (release) release();
   }
-}
-
-namespace {
-bool& RunEndingFlag() {
-  static bool ending = false;
-  return ending;
-}
-}  // namespace
-
-bool RunEnding() { return RunEndingFlag(); }
-
-void UnloadOtherWindows(QWidget* main) {
-  // Snapshots: a window's close may delete another (a preview with its list) or show one.
-  auto others = [main](bool shown) {
-    std::vector<QPointer<QWidget>> list;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w == main || w->isVisible() != shown) continue;
-      // A window never shown in this run has nothing of the user's to write.
-      if (!shown && !w->testAttribute(Qt::WA_WState_Created)) continue;
-      // Menus, tool tips and the like are no windows of their own.
-      if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop) continue;
-      list.emplace_back(w);
-    }
-    return list;
-  };
-  const bool was = RunEndingFlag();
-  RunEndingFlag() = true;
-  const std::vector<QPointer<QWidget>> shown = others(true);
-  const std::vector<QPointer<QWidget>> hidden = others(false);
-  for (const QPointer<QWidget>& w : shown) {
-    if (w && w->isVisible()) w->close();
-  }
-  for (const QPointer<QWidget>& w : hidden) {
-    if (w && !w->isVisible()) w->close();
-  }
-  // None stays on the screen, whatever its close did.
-  for (const QPointer<QWidget>& w : shown) {
-    if (w && w->isVisible()) w->hide();
-  }
-  RunEndingFlag() = was;
 }
 
 namespace {

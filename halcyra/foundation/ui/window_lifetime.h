@@ -24,17 +24,6 @@ void ReleaseWithApplication(std::function<void()> release);
 void ReleaseWithRun(std::function<void()> release);
 void ReleaseRunWindows();
 
-// True while the program's end unloads its windows: a window's close then unloads it for good (one
-// that hides itself in place of closing goes too), and a window that is not on the screen asks the
-// user nothing as it goes.
-bool RunEnding();
-
-// The program's end for every window but `main`: those on the screen close as their own close has
-// them (a question may come up over one of them), then the hidden ones (a dialog put away by its
-// Quit, kept for its next opening) are unloaded too, so that each writes what it keeps (its
-// settings, its period, its files). One pass: a window that refuses to go is hidden and left.
-void UnloadOtherWindows(QWidget* main);
-
 // The keyboard accelerators ("&X") that clash among the controls a window shows at once (its menu
 // bar's titles with them). Items of one menu may share a letter, as the menus give them: the key
 // then moves between those items. One text a clash, naming the window, the key and the captions;

@@ -123,6 +123,7 @@ class SubsidiaryDialog : public QDialog {
   bool place_changed_ = false;
   bool zone_typed_ = false;  // the zone field holds what the user typed, not a zone the window set
   bool mirroring_ = false;
+  bool skip_activation_ = false;
   // The time the time field showed when it got the focus: a time left changed is no longer the event's.
   int time_at_focus_[3] = {-1, -1, -1};
   bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
