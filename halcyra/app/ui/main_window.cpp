@@ -2219,6 +2219,12 @@ void MainWindow::ClearPrintQueue() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // While the window closes, a question the start left to come (the default place) waits: the
+  // user asked to end, and a close that is cancelled asks it after.
+  struct Closing {
+    Closing() { MainWindowClosing() = true; }
+    ~Closing() { MainWindowClosing() = false; }
+  } closing;
   QApplication::processEvents();
   int current_id = 0;
   const bool had_current = GetChartIndex(current_id);
@@ -2275,6 +2281,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   UnloadOtherWindows(this);
   // Once this close is done: quitting from inside it would ask this window to close again.
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool& MainWindowClosing() {
+  static bool closing = false;
+  return closing;
 }
 
 bool& MainWindowShutDown() {

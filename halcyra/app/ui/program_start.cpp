@@ -249,7 +249,7 @@ void RaiseCommandWindowOr(QWidget* main) {
 void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
   // A main window closed before the question came up has ended the program: nothing is asked.
   if (!asker || MainWindowShutDown()) return;
-  if (QApplication::activeModalWidget()) {
+  if (QApplication::activeModalWidget() || MainWindowClosing()) {
     QTimer::singleShot(300, asker.data(), [asker] { AskDefaultPlaceWhenFree(asker); });
     return;
   }
