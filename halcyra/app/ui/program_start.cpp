@@ -259,6 +259,10 @@ void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
     QTimer::singleShot(300, asker.data(), [asker] { AskDefaultPlaceWhenFree(asker); });
     return;
   }
+  // A close box pressed while the start was busy is heard first: a question open over the window
+  // would leave that close unheard (a blocked window's close goes nowhere).
+  QApplication::processEvents();
+  if (!asker || MainWindowShutDown() || MainWindowClosing() || !asker->isVisible()) return;
   AskDefaultPlaceOnFirstRun(asker);
   if (asker) asker->ShowDefaultPlaceAgain();
   if (CommandWindow() && CommandWindow()->isVisible()) RaiseCommandWindowOr(asker);
