@@ -1,6 +1,7 @@
 #include "halcyra/foundation/ui/program_end.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,8 +39,13 @@ void UnloadOtherWindows(QWidget* main) {
   for (const QPointer<QWidget>& w : shown) {
     if (w && w->isVisible()) w->close();
   }
+  // A hidden window's close is sent to it directly: the window system's own close of a window it
+  // does not show may not reach the window's unload at all.
   for (const QPointer<QWidget>& w : hidden) {
-    if (w && !w->isVisible()) w->close();
+    if (!w || w->isVisible()) continue;
+    QCloseEvent close;
+    QCoreApplication::sendEvent(w.data(), &close);
+    if (w && close.isAccepted() && w->testAttribute(Qt::WA_DeleteOnClose)) w->deleteLater();
   }
   // None stays on the screen, whatever its close did.
   for (const QPointer<QWidget>& w : shown) {
