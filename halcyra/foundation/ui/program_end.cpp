@@ -36,16 +36,20 @@ void UnloadOtherWindows(QWidget* main) {
   RunEndingFlag() = true;
   const std::vector<QPointer<QWidget>> shown = others(true);
   const std::vector<QPointer<QWidget>> hidden = others(false);
-  for (const QPointer<QWidget>& w : shown) {
-    if (w && w->isVisible()) w->close();
-  }
-  // A hidden window's close is sent to it directly: the window system's own close of a window it
-  // does not show may not reach the window's unload at all.
-  for (const QPointer<QWidget>& w : hidden) {
-    if (!w || w->isVisible()) continue;
+  // The program's close is sent to each window directly, as the program's own (not the window
+  // system's, which a window takes for its close box and answers by hiding itself).
+  auto unload = [](const QPointer<QWidget>& w) {
     QCloseEvent close;
     QCoreApplication::sendEvent(w.data(), &close);
-    if (w && close.isAccepted() && w->testAttribute(Qt::WA_DeleteOnClose)) w->deleteLater();
+    if (!w || !close.isAccepted()) return;
+    w->hide();
+    if (w->testAttribute(Qt::WA_DeleteOnClose)) w->deleteLater();
+  };
+  for (const QPointer<QWidget>& w : shown) {
+    if (w && w->isVisible()) unload(w);
+  }
+  for (const QPointer<QWidget>& w : hidden) {
+    if (w && !w->isVisible()) unload(w);
   }
   // None stays on the screen, whatever its close did.
   for (const QPointer<QWidget>& w : shown) {
