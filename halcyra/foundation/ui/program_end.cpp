@@ -25,7 +25,7 @@ void UnloadOtherWindows(QWidget* main) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (w == main || w->isVisible() != shown) continue;
       // A window never shown in this run has nothing of the user's to write.
-      if (!shown && !w->testAttribute(Qt::WA_WState_Created)) continue;
+      if (!shown && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
       // Menus, tool tips and the like are no windows of their own.
       if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop) continue;
       list.emplace_back(w);
