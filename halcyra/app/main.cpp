@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "halcyra/app/ui/about_help.h"
-#include "halcyra/app/ui/first_run_questions.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_run.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
-#include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "halcyra/wheel/font_manager.h"
 #include "platform/ui/font_database_warmup.h"
 #include "platform/ui/qt_message_backend.h"
@@ -105,7 +104,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   painting_helpers.setMaxThreadCount(helper_threads);
-  hy::InstallFirstRunQuestions(window.get());
-  hy::MaybePopupSabianOracle(window.get());  // the daily oracle, when the user asked for it
-  return QApplication::exec();
+  return hy::RunProgram(*window);
 }

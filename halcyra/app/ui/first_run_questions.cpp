@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "halcyra/app/ui/news_links.h"
+#include "halcyra/app/ui/program_run.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -103,7 +104,9 @@ class FirstActivationWatcher : public QObject {
       QPointer<QWidget> window = window_;
       FirstRunActions actions = actions_;
       QTimer::singleShot(0, window_, [window, actions] {
-        if (window) AskFirstRunQuestions(window, actions);
+        // A window closed or closing meanwhile (the program ending) asks nothing.
+        if (window && window->isVisible() && !MainWindowClosing() && !MainWindowShutDown())
+          AskFirstRunQuestions(window, actions);
       });
     }
     return false;

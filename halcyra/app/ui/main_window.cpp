@@ -116,6 +116,8 @@
 #include "platform/folders.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/foundation/ui/program_end.h"
+#include "halcyra/app/ui/program_run.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/pagedraw/wheel_preview.h"
@@ -2217,6 +2219,12 @@ void MainWindow::ClearPrintQueue() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // While the window closes, a question the start left to come (the default place) waits: the
+  // user asked to end, and a close that is cancelled asks it after.
+  struct Closing {
+    Closing() { MainWindowClosing() = true; }
+    ~Closing() { MainWindowClosing() = false; }
+  } closing;
   QApplication::processEvents();
   int current_id = 0;
   const bool had_current = GetChartIndex(current_id);
@@ -2266,16 +2274,23 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   FreeLanguageDLL();
   event->accept();
-  // The program ends with its main window: every other window of it goes too (none may keep the
-  // run alive, unseen, to take the next start's hand-over), and every event loop is left.
-  for (QWidget* other : QApplication::topLevelWidgets()) {
-    if (other != this && other->isVisible()) other->close();
-  }
-  for (QWidget* other : QApplication::topLevelWidgets()) {
-    if (other != this && other->isVisible()) other->hide();
-  }
+  MainWindowShutDown() = true;
+  // The program ends with its main window: every other window of it goes too, the hidden ones
+  // unloaded as well so that each writes what it keeps (none may keep the run alive, unseen, to
+  // take the next start's hand-over), and every event loop is left.
+  UnloadOtherWindows(this);
   // Once this close is done: quitting from inside it would ask this window to close again.
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool& MainWindowClosing() {
+  static bool closing = false;
+  return closing;
+}
+
+bool& MainWindowShutDown() {
+  static bool shut_down = false;
+  return shut_down;
 }
 
 }  // namespace hy

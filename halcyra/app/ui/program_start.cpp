@@ -30,6 +30,9 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/first_run_place.h"
+#include "halcyra/app/ui/first_run_questions.h"
+#include "halcyra/app/ui/program_run.h"
+#include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "platform/message_help.h"
 #include "halcyra/program/first_start.h"
 #include "halcyra/app/ui/about_help.h"
@@ -245,8 +248,9 @@ void RaiseCommandWindowOr(QWidget* main) {
 // The first-run questions come with the window's first activation: the place question waits until
 // none of them is open, so two questions never stand over each other.
 void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
-  if (!asker) return;
-  if (QApplication::activeModalWidget()) {
+  // A main window closed before the question came up has ended the program: nothing is asked.
+  if (!asker || MainWindowShutDown()) return;
+  if (QApplication::activeModalWidget() || MainWindowClosing()) {
     QTimer::singleShot(300, asker.data(), [asker] { AskDefaultPlaceWhenFree(asker); });
     return;
   }
@@ -256,6 +260,10 @@ void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
     QTimer::singleShot(300, asker.data(), [asker] { AskDefaultPlaceWhenFree(asker); });
     return;
   }
+  // A close box pressed while the start was busy is heard first: a question open over the window
+  // would leave that close unheard (a blocked window's close goes nowhere).
+  QApplication::processEvents();
+  if (!asker || MainWindowShutDown() || MainWindowClosing() || !asker->isVisible()) return;
   AskDefaultPlaceOnFirstRun(asker);
   if (asker) asker->ShowDefaultPlaceAgain();
   if (CommandWindow() && CommandWindow()->isVisible()) RaiseCommandWindowOr(asker);
@@ -524,6 +532,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
 }
 
 void ResetProgramRun() {
+  MainWindowShutDown() = false;
   // The windows the last run kept (hidden between uses, or owned by no window) go with it, first,
   // while its settings still stand: a run begins without them, as a new program does.
   ReleaseRunWindows();
@@ -561,6 +570,15 @@ void ResetProgramRun() {
   ResetProgramPrinter();
   // The wheels of the last run's pages and previews are gone with its windows.
   ClearDrawnWheels();
+}
+
+int RunProgram(MainWindow& window) {
+  // Closed during the start: the shut-down has run, and the loop's end was asked for before the loop
+  // was there to hear it.
+  if (MainWindowShutDown()) return 0;
+  InstallFirstRunQuestions(&window);
+  MaybePopupSabianOracle(&window);  // the daily oracle, when the user asked for it
+  return QApplication::exec();
 }
 
 }  // namespace hy

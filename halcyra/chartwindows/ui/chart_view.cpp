@@ -1,5 +1,6 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/dial_panel_place.h"
+#include "halcyra/foundation/ui/program_end.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 
 #include "halcyra/foundation/ui/file_dialogs.h"
@@ -1168,7 +1169,7 @@ void ChartView::Layout() {
 
 void ChartView::closeEvent(QCloseEvent* event) {
   // Closing the window only hides it; it keeps its pages until the program ends.
-  if (QApplication::closingDown()) {
+  if (QApplication::closingDown() || RunEnding()) {
     event->accept();
     return;
   }

@@ -1,4 +1,5 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/foundation/ui/window_activation.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QPixmap>
@@ -92,6 +93,12 @@
 namespace hy {
 
 namespace {
+
+// The radix chart whose place the location fields last took (the dialog is one for the run).
+int& FollowedRadixId() {
+  static int id = 0;
+  return id;
+}
 
 DynamicEntryDialog*& Instance() {
   static DynamicEntryDialog* dialog = nullptr;
@@ -669,6 +676,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     for (int i : {1, 9, 12, 13}) check_dyn_[static_cast<std::size_t>(i)]->setChecked(true);
   }
   click_loading_ = true;
+  FollowedRadixId() = 0;
   Refresh();
   FitToScreen();
 }
@@ -734,8 +742,12 @@ void DynamicEntryDialog::showEvent(QShowEvent* event) {
 
 void DynamicEntryDialog::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  // Coming back to the dialog: charts cast or closed meanwhile and the current chart show.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !refreshing_) Refresh();
+  // Coming back to the dialog: charts cast or closed meanwhile and the current chart show. Not when
+  // the keyboard only comes back from the dialog's own message (a field's "Error in Latitude"):
+  // what the user typed stays.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !refreshing_ &&
+      ActivatedFromElsewhere(this))
+    Refresh();
 }
 
 void DynamicEntryDialog::Refresh() {
@@ -838,7 +850,10 @@ void DynamicEntryDialog::ChartChosen() {
   check_dyn_[15]->setEnabled(rec.Zodiac == 1);
   alt_radix_->setCurrentIndex(alt_radix_->findData(slot));
   ShadeAltRadix(alt_radix_, true);
-  FollowRadixPlace();
+  // The natal place follows a radix chart chosen anew; the same chart shown again as the dialog is
+  // come back to leaves the fields as the user edited them.
+  if (!refreshing_ || ChartTable(slot).ChartId != FollowedRadixId()) FollowRadixPlace();
+  FollowedRadixId() = ChartTable(slot).ChartId;
   // Another radix chart (not the same one shown again at an activation) moves a rule's date.
   if (slot != rule_radix_slot_) {
     rule_radix_slot_ = slot;

@@ -335,7 +335,7 @@ void SessionRecorderWindow::showEvent(QShowEvent* event) {
 void SessionRecorderWindow::closeEvent(QCloseEvent* event) {
   if (engine_.RecordingChanged() || engine_.CurrentMode() == SessionRecorderEngine::Mode::kRecording) {
     engine_.Stop();
-    if (engine_.RecordingChanged() && ShowMessage("Recording has not been saved - exit anyway?", kMbYesNo,
+    if (engine_.RecordingChanged() && isVisible() && ShowMessage("Recording has not been saved - exit anyway?", kMbYesNo,
                                                   "Unsaved Recording Warning") != kIdYes) {
       event->ignore();
       return;

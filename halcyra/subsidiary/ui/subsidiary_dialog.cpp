@@ -1,4 +1,5 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "halcyra/foundation/ui/window_activation.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
@@ -526,18 +527,14 @@ void SubsidiaryDialog::MirrorMainSelection() {
     ShowMessage("Too many charts have been selected in the Calculated Charts list. The Combined screen will not be "
                 "updated.",
                 kMbIconInformation, "Selection Limit");
-    // Closing the message activates this window again; that activation is not the user's.
-    skip_activation_ = true;
   }
 }
 
 bool SubsidiaryDialog::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
-    if (skip_activation_) {
-      skip_activation_ = false;
-    } else {
-      QTimer::singleShot(0, this, [this] { MirrorMainSelection(); });
-    }
+  // Coming to the window from elsewhere, not back from its own message (closing "Selection Limit",
+  // or a field's error, gives it the keyboard back): the fields keep what the user typed.
+  if (event->type() == QEvent::WindowActivate && ActivatedFromElsewhere(this)) {
+    QTimer::singleShot(0, this, [this] { MirrorMainSelection(); });
   }
   // Charts listed or closed while the window was open: its list follows the calculated charts.
   if (event->type() == QEvent::WindowActivate && listed_ids_ != ChartList().ListChartIds) {

@@ -374,7 +374,8 @@ void TaskListEditor::reject() {
 }
 
 void TaskListEditor::closeEvent(QCloseEvent* event) {
-  if (!MayClose()) {
+  // Unloaded unseen at the program's end, the window asks nothing.
+  if (isVisible() && !MayClose()) {
     event->ignore();
     return;
   }

@@ -341,6 +341,12 @@ void TaskRecorderWindow::ChooseTaskFile(int index) {
 
 void TaskRecorderWindow::closeEvent(QCloseEvent* event) {
   const TaskListState& list = TaskList();
+  // Unloaded unseen at the program's end: no question from a window the user cannot see.
+  if (!isVisible()) {
+    if (list.TaskRecording || list.TaskPaused) StopTaskRecording();
+    event->accept();
+    return;
+  }
   if (list.TaskRecording || list.TaskPaused) {
     if (ShowMessage(GetResString(252, 0), kMbYesNo | kMbIconExclamation, GetResString(251, 0)) != kIdYes) {
       event->ignore();

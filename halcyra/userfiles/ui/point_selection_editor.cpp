@@ -273,7 +273,8 @@ void PointSelectionEditor::reject() {
 }
 
 void PointSelectionEditor::closeEvent(QCloseEvent* event) {
-  if (!MayClose()) {
+  // Unloaded unseen at the program's end, the window asks nothing.
+  if (isVisible() && !MayClose()) {
     event->ignore();
     return;
   }
