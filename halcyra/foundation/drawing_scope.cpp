@@ -5,6 +5,7 @@
 
 #include "halcyra/foundation/message_box.h"
 #include "platform/message_backend.h"
+#include "platform/message_owner.h"
 
 namespace hy {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 struct KeptMessage {
   MessageRequest request;
   bool beep = false;
+  std::shared_ptr<MessageOwner> owner;  // the window it was met for
 };
 
 struct DrawingState {
@@ -37,6 +39,7 @@ void ShowKeptMessages() {
     backend.RestoreArrowCursor();
     if (next.beep) BeepIfEnabled();
     const BoxShownNow box;
+    const ShownOverOwner over(next.owner);
     backend.Show(next.request);
   }
   s.showing = false;
@@ -68,7 +71,8 @@ bool KeepUntilDrawingEnds(const MessageRequest& request, bool beep) {
   DrawingState& s = State();
   const bool informs = request.style < 0 || (request.style & 0x0F) == 0;
   if (s.depth == 0 || !informs || !request.check_text.empty()) return false;
-  s.kept.push_back({request, beep});
+  // Shown later, when another window may be active: it belongs to the window drawing now.
+  s.kept.push_back({request, beep, MessageOwnerNow()});
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <set>
 
-#include <QFile>
 #include <QPainter>
 
 #include "halcyra/program/main_settings.h"
@@ -115,19 +114,12 @@ WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count
     path = ResolveDesignPath(base, dial, n);
   }
   if (!path.empty() && FileExists(path)) {
-    if (std::optional<WheelDesignRecord> design = ReadWheelDesignFile(path, false)) {
+    // The reader says what is wrong with a file each time it meets it: a page drawn again after
+    // the file was damaged, or while it still is, tells why its wheel is missing.
+    if (std::optional<WheelDesignRecord> design = ReadWheelDesignFile(path, true)) {
       LastWheelDesignRead() = {file_name, chart_count};
       return *design;
     }
-    // The reader tells the user what is wrong with a file once; the page is redrawn often (a redraw,
-    // another page chosen, a dialog closed), so the same bad file is not told again until it changes.
-    static std::set<std::string> told;
-    QFile file(QString::fromStdString(path));
-    const std::string content =
-        file.open(QIODevice::ReadOnly) ? file.read(static_cast<qint64>(kWheelDesignSize) + 1).toStdString() : "";
-    const std::string key = path + '\n' + std::to_string(std::hash<std::string>{}(content)) + '\n' +
-                            std::to_string(content.size());
-    if (told.insert(key).second) ReadWheelDesignFile(path, true);
     if (unreadable) *unreadable = true;
   } else if (problem) {
     *problem = "The wheel design " + DesignFileName(file_name.empty() ? "default" : file_name, dial, n) +

@@ -655,7 +655,8 @@ TEST_F(WheelObjectTest, MissingOrDamagedDesignsDrawTheBuiltInDesign) {
   EXPECT_GT(d.DesignRadius, 0);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "bi2.wh2")));
   // A damaged file ends the page at its wheel: the reader says what is wrong with the file, the
-  // page's "Draw Error" follows, and no wheel is drawn (a built-in one would not be the page's).
+  // page's "Draw Error" follows, and no wheel is drawn (a built-in one would not be the page's). The
+  // page is not a failed one: what was drawn before the wheel is the page as it stands.
   FolderTable().paths[kFolderProgram] = test::SourceDataDir();
   QFile broken(QString::fromStdString(folder + "uni2.wh1"));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -665,29 +666,29 @@ TEST_F(WheelObjectTest, MissingOrDamagedDesignsDrawTheBuiltInDesign) {
   messages().shown.clear();
   ClearDrawnWheels();
   QImage image(800, 600, QImage::Format_RGB32);
-  EXPECT_FALSE(Render("uni.pag", &image, kOutputFile, {-1}));
+  EXPECT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
   EXPECT_TRUE(DrawnWheels().empty());
   ASSERT_EQ(messages().shown.size(), 2u);
   EXPECT_EQ(messages().shown[0].prompt.rfind("Invalid Wheel File Version: ", 0), 0u) << messages().shown[0].prompt;
   EXPECT_EQ(messages().shown[1].title, "Draw Error");
   EXPECT_EQ(messages().shown[1].prompt,
             "Error whilst in " + FolderPath(kFolderProgram) + "uni.pag\r\n\r\n" + ErrorDescription(0));
-  // Redrawn (a redraw, another page chosen and this one again), the page ends there each time; the
-  // reader's message is not told again until the file is damaged anew.
+  // Redrawn (a redraw, another page chosen and this one again), the page ends there each time, and
+  // each reading of the file says what is wrong with it.
   auto count = [this](const std::string& start) {
     int n = 0;
     for (const MessageRequest& m : messages().shown) n += m.prompt.rfind(start, 0) == 0;
     return n;
   };
-  for (int i = 0; i < 2; ++i) EXPECT_FALSE(Render("uni.pag", &image, kOutputFile, {-1}));
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
   EXPECT_TRUE(DrawnWheels().empty());
-  EXPECT_EQ(count("Invalid Wheel File Version: "), 1);
+  EXPECT_EQ(count("Invalid Wheel File Version: "), 3);
   EXPECT_EQ(count("Error whilst in "), 3);
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
   broken.write("\x07\x00other garbage", 15);
   broken.close();
-  for (int i = 0; i < 2; ++i) EXPECT_FALSE(Render("uni.pag", &image, kOutputFile, {-1}));
-  EXPECT_EQ(count("Invalid Wheel File Version: "), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  EXPECT_EQ(count("Invalid Wheel File Version: "), 5);
   // A preview of the design cannot end a page: it shows the built-in design.
   const QImage preview = DrawPagePreviewForFile(200, 200, {1}, "");
   EXPECT_FALSE(DrawnWheels().empty());

@@ -533,22 +533,23 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
       radius[k] = std::min(at_ratio(point_rows[k].ratio), edge - extent[k] / 2);
       edge = radius[k] - extent[k] / 2 - pad;
     }
-    // Ticks at the exact position, and a pointer from the outer tick to the outermost text.
+    // The ticks run into the ring from its circles. A plain tick stands at the exact position; a
+    // segmented one leaves the circle there, bends over its middle third to the angle the glyph was
+    // spread to and ends there: the leader between a moved glyph and its place.
     QPen point_pen = tick;
     point_pen.setColor(colour);
     p_.setPen(point_pen);
-    if (outer_len > 0) p_.drawLine(wheel_.At(true_angles[i], r2), wheel_.At(true_angles[i], r2 - outer_len));
-    if (inner_len > 0) p_.drawLine(wheel_.At(true_angles[i], r1), wheel_.At(true_angles[i], r1 + inner_len));
-    if (!point_rows.empty() && outer_len > 0 && extent[0] > 0) {
-      const double text_top = radius[0] + extent[0] / 2 + pad * 0.5;
-      const double from_r = r2 - outer_len;
-      if (from_r > text_top) {
-        QPen thin(DeviceQColor(0x8C8C8C));
-        thin.setWidthF(std::max(0.5, point_pen.widthF() * 0.7));
-        p_.setPen(thin);
-        p_.drawLine(wheel_.At(true_angles[i], from_r), wheel_.At(shown[i], text_top));
+    auto draw_tick = [&](double base, double length, bool segmented) {
+      if (!segmented) {
+        p_.drawLine(wheel_.At(true_angles[i], base), wheel_.At(true_angles[i], base + length));
+        return;
       }
-    }
+      const QPointF bend[4] = {wheel_.At(true_angles[i], base), wheel_.At(true_angles[i], base + length / 3),
+                               wheel_.At(shown[i], base + 2 * length / 3), wheel_.At(shown[i], base + length)};
+      p_.drawPolyline(bend, 4);
+    };
+    if (inner_len > 0) draw_tick(r1, inner_len, b.InnerTickSegmented != 0);
+    if (outer_len > 0) draw_tick(r2, -outer_len, b.OuterTickSegmented != 0);
     // The mark in the retrograde colour (the sign colours' entry 13); a station mark of a direct
     // point in black. Without a mark row, a retrograde point's degrees and minutes take that colour.
     const QColor retro_colour = DeviceQColor(SignColour(13));

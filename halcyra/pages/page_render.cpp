@@ -284,6 +284,9 @@ bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const s
     case 49: case 50: case 51: case 52: case 55: case 67: case 68: case 69:
       break;
     default:
+      // A user-defined points object has nothing to show until the user defines points: no box
+      // is filled and nothing is drawn, its frame included.
+      if (kind == 83 && !user_points) break;
       box_filled = drawers.FillReportBox && drawers.FillReportBox(args, kind, first, second, table);
       if (!box_filled) {
         // Until the report boxes are installed the box shows what it is.
@@ -333,7 +336,7 @@ bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const s
       }
       break;
     default:
-      if (!whole_box) RenderReportTable(painter, copy, inner);
+      if (!whole_box && (kind != 83 || user_points)) RenderReportTable(painter, copy, inner);
       break;
   }
 
@@ -562,6 +565,7 @@ void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const
                      std::string& page_sizes_text, int format_index, const std::vector<int>& chart_refs, bool& redraw,
                      bool new_slot, bool& failed, int margin_mode, const PageRenderOptions& options) {
   failed = false;
+  if (options.object_error) *options.object_error = false;
   // What the page meets while it draws is told when it has ended; it never draws inside another page.
   const DrawingScope drawing;
   if (!drawing.Entered()) {
@@ -672,11 +676,13 @@ void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const
       }
     }
     if (!ok) {
-      // The page ends here, reported as failed; what the object changed has been put back.
+      // The page ends here: the objects after this one are not drawn and no task step is recorded,
+      // but the page is not a failed one. What was drawn before stays, and is shown, printed or
+      // written as it stands (what the object changed has been put back).
+      ReportDrawError(layout_file, error.empty() ? "A page object could not be drawn." : error);
       if (device_kind == kOutputPrinter) ShowStatusText("Sending to printer...");
       EndPageOutput();
-      ReportDrawError(layout_file, error.empty() ? "A page object could not be drawn." : error);
-      failed = true;
+      if (options.object_error) *options.object_error = true;
       return;
     }
   }

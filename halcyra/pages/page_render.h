@@ -26,6 +26,8 @@ struct PageRenderOptions {
   // False for a drawing that shows the same page again (a window resized, zoomed): a task list
   // records a page once for each time it is shown.
   bool record_step = true;
+  // When given, set to whether an object could not be drawn and ended the page early.
+  bool* object_error = nullptr;
 };
 
 // One recorded "Page" step of a task list.
@@ -42,7 +44,9 @@ void SetPageTaskRecorder(std::function<void(const PageTaskStep&)> recorder);
 
 // device_kind: 1 screen, 2 printer, 3 picture file, 4 clipboard picture. target is the paint device
 // the page fills. chart_refs: a chart id, or a negated calculated-chart slot, per page chart.
-// failed is set when the page is refused, cannot be read, or an object cannot be drawn.
+// failed is set when the page is refused or cannot be read. An object that cannot be drawn (a
+// wheel design that cannot be read included) is reported and ends the page there, not failed: the
+// objects drawn before it stay on the target.
 void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const std::string& layout_file,
                      std::string& page_sizes_text, int format_index, const std::vector<int>& chart_refs, bool& redraw,
                      bool new_slot, bool& failed, int margin_mode = 0, const PageRenderOptions& options = {});

@@ -175,7 +175,8 @@ TEST_F(PageRenderTest, FailingObjectIsReportedAndItsStateRestored) {
   std::string sizes;
   bool redraw = false, failed = false;
   RenderChartPage(kOutputPrinter, &image, 0, path, sizes, 0, {-1}, redraw, false, failed);
-  EXPECT_TRUE(failed);
+  // The object ends the page; the page itself is not a failed one.
+  EXPECT_FALSE(failed);
   ASSERT_FALSE(messages().shown.empty());
   EXPECT_EQ(messages().shown.back().title, "Draw Error");
   EXPECT_NE(messages().shown.back().prompt.find("Font not available"), std::string::npos);

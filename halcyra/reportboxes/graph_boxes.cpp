@@ -53,8 +53,14 @@ bool IsDroppedOpposite(const ChartSlot& chart, int p) {
 }
 
 // The text height of a graph in device pixels. On the screen a glyph under 13 pixels cannot be
-// told apart, so the screen never goes below that; the printer takes the size as it stands.
+// told apart, so the screen never goes below that. The printer takes the size as it stands, in its
+// own dots to the inch: a page laid out at 96 to the inch (a tabulation) is not scaled up to a
+// printer's 600 or 1200, and its page scale would make specks of the graph's texts there.
 int GraphTextPixels(int device_kind, double points, double density) {
+  if (device_kind == kOutputPrinter) {
+    const int dpi = PageOutput().OutputDpi > 0 ? PageOutput().OutputDpi : 96;
+    return std::max(1, RoundEven(points * dpi / 72.0));
+  }
   const double pixels = PagePointsToPixels(points) * density;
   return std::max(1, RoundEven(device_kind == kOutputScreen ? std::max(pixels, 13.0 * density) : pixels));
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/qt_message_backend.h"
 
 #include "platform/message_help.h"
+#include "platform/message_owner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,9 +10,34 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QPushButton>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
 
 namespace hy {
+
+struct MessageOwner {
+  QPointer<QWidget> window;
+  bool working = false;  // the window was working for itself, not merely the active one
+};
+
 namespace {
+
+// The windows working for themselves now, the innermost last.
+std::vector<QPointer<QWidget>>& OwnerScopes() {
+  static std::vector<QPointer<QWidget>> scopes;
+  return scopes;
+}
+
+// The innermost window working for itself now that is still shown; null when none is.
+QWidget* WorkingWindow() {
+  const auto& scopes = OwnerScopes();
+  for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+    if (*it && (*it)->isVisible()) return (*it)->window();
+  }
+  return nullptr;
+}
 
 struct ButtonSpec {
   QMessageBox::StandardButton button;
@@ -65,7 +91,26 @@ void PutCheckBoxUnderButtons(QMessageBox& box, QCheckBox* check) {
 }  // namespace
 
 MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
-  QMessageBox box(QApplication::activeWindow());
+  // A box met while a window worked for itself belongs to that window, shown now or kept until a
+  // drawing ended (the window the user asked for may not be the active one yet).
+  QPointer<QWidget> in_front;
+  QWidget* owner = nullptr;
+  if (const std::shared_ptr<MessageOwner> given = OwnerOfBoxShownNow();
+      given && given->window && given->window->isVisible()) {
+    owner = given->window;
+    if (given->working) in_front = owner;
+  }
+  if (!owner) {
+    owner = WorkingWindow();
+    in_front = owner;
+  }
+  // A dialog up over everything keeps the box: the window under it is not brought before it.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && owner && modal != owner->window()) {
+    owner = modal;
+    in_front = nullptr;
+  }
+  if (!owner) owner = QApplication::activeWindow();
+  QMessageBox box(owner);
   box.setWindowTitle(QString::fromStdString(request.title));
   box.setText(QString::fromStdString(request.prompt));
   box.setIcon(IconOfStyle(request.style < 0 ? 0 : request.style));
@@ -108,6 +153,12 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
     for (const auto& [b, code] : made) if (code == 2) answer.button = 2;
   }
   answer.ticked = check != nullptr && check->isChecked();
+  // The window manager hands the keyboard back to whichever window it chooses; the window the box
+  // belonged to is the one the user asked for, so it is put in front again.
+  if (in_front && in_front->isVisible() && !help_asked) {
+    in_front->raise();
+    in_front->activateWindow();
+  }
   return answer;
 }
 
@@ -115,6 +166,24 @@ void QtMessageBackend::Beep() { QApplication::beep(); }
 
 void QtMessageBackend::ShowAfterWork(std::function<void()> show) {
   QMetaObject::invokeMethod(qApp, std::move(show), Qt::QueuedConnection);
+}
+
+QtMessageBackend::QtMessageBackend() {
+  // A message kept until a drawing has ended remembers the window it was met for.
+  SetMessageOwnerSource([] {
+    auto owner = std::make_shared<MessageOwner>();
+    owner->window = WorkingWindow();
+    owner->working = owner->window != nullptr;
+    if (!owner->window) owner->window = QApplication::activeWindow();
+    return owner;
+  });
+}
+
+MessageOwnerScope::MessageOwnerScope(QWidget* window) { OwnerScopes().emplace_back(window); }
+
+MessageOwnerScope::~MessageOwnerScope() {
+  auto& scopes = OwnerScopes();
+  if (!scopes.empty()) scopes.pop_back();
 }
 
 void QtMessageBackend::RestoreArrowCursor() {

@@ -129,11 +129,15 @@ TEST_F(DeepLookFaultDrawingStartTest, AWheelDesignDamagedWhileTheProgramRunsIsTo
   WriteBytes(FolderPath(kFolderWheelsDials) + "uni2.wh1", std::string("\x03\x00garbage", 9));
   PlacingBoxes& boxes = UseRealBoxes();
   ViewCurrentChart(w, boxes);
-  // One box at a time; the reader's word on the file first, then the page's own.
+  // One box at a time; for each drawing (the first, and the one the placing of the window asks for)
+  // the reader's word on the file first, then the page's own.
   EXPECT_EQ(boxes.most_up, 1);
   ASSERT_GE(boxes.shown.size(), 2u);
-  EXPECT_EQ(boxes.shown[0].prompt.rfind("Invalid Wheel File Version: ", 0), 0u) << boxes.shown[0].prompt;
-  for (std::size_t i = 1; i < boxes.shown.size(); ++i) EXPECT_EQ(boxes.shown[i].title, "Draw Error") << i;
+  ASSERT_EQ(boxes.shown.size() % 2, 0u);
+  for (std::size_t i = 0; i < boxes.shown.size(); i += 2) {
+    EXPECT_EQ(boxes.shown[i].prompt.rfind("Invalid Wheel File Version: ", 0), 0u) << boxes.shown[i].prompt;
+    EXPECT_EQ(boxes.shown[i + 1].title, "Draw Error") << i;
+  }
   ASSERT_TRUE(ChartViewExists());
   EXPECT_EQ(ChartViewWindow().size(), boxes.placed_size);
   // The program goes on: the design mended, Redraw draws the page at the size the view was given.

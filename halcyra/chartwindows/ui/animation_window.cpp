@@ -1,6 +1,7 @@
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/dial_panel_place.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "platform/ui/qt_message_backend.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -509,11 +510,13 @@ bool AnimationWindow::Draw(bool relayout) {
     for (std::size_t k = 0; k < entry->ChartIds.size(); ++k) entry->ChartIds[k] = k < refs.size() ? refs[k] : 0;
   }
   std::string sizes;
-  bool redraw = !relayout, failed = false;
+  bool redraw = !relayout, failed = false, object_error = false;
   PageRenderOptions options;
   options.target = ScreenTargetForPicture(image.width(), image.height());
+  options.object_error = &object_error;
   // The animation's work slots must not become the main window's current chart.
   const int current = CurrentChart();
+  const MessageOwnerScope owner(this);
   RenderChartPage(kOutputScreen, &image, kAnimationPageSlot, page_file_, sizes, 0, refs, redraw, relayout, failed, 0,
                   options);
   CurrentChart() = current;
@@ -523,7 +526,10 @@ bool AnimationWindow::Draw(bool relayout) {
     update_timer_->stop();
     return false;
   }
-  draw_failed_ = false;
+  // An object that could not be drawn ended the page: what was drawn before it is shown, and the
+  // running steps stop rather than tell it again at every step.
+  draw_failed_ = object_error;
+  if (object_error) update_timer_->stop();
   image.setDevicePixelRatio(dpr);
   image_ = image;
   drawn_key_ = key;

@@ -30,6 +30,7 @@
 
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
+#include "platform/ui/qt_message_backend.h"
 #include "halcyra/foundation/ui/chart_page_caller.h"
 #include <QScrollBar>
 #include <QTimer>
@@ -652,6 +653,8 @@ bool ChartView::Redraw() {
   const int e = SelectedEntry();
   ChartViewEntry* entry = ViewEntry(e);
   if (!entry) return false;
+  // What the page meets is told over this window, which the user then finds in front.
+  const MessageOwnerScope owner(this);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QSize size = PictureSizeFor(e);
   const qreal dpr = devicePixelRatioF();

@@ -1,5 +1,6 @@
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
+#include "platform/ui/qt_message_backend.h"
 
 #include <algorithm>
 
@@ -361,6 +362,8 @@ void ReportView::ShowAshtkootReports(int second_chart) {
 }
 
 void ReportView::ShowReport(int number, int second_chart) {
+  // Opened for a report: what its writing meets is told over this window, which stays in front.
+  const MessageOwnerScope owner(this);
   // An ordinary report asked for while the list shows the compatibility reports brings the list back.
   if (number <= kReportCount && ShowsAshtkootList()) FillReportList(false);
   if (number > kReportCount && !ShowsAshtkootList()) FillReportList(true);
