@@ -102,9 +102,9 @@ TEST_F(FullLookAMainWindowStartTest, ThePanelsStandAtTheirSizesCentredUnderTheBa
     list_size = l.size();
     info_size = i.size();
     // The boxes of the date-and-place bar and the panels of the planet bar, centred in their bars.
-    for (const auto& [bar_name, first, last] :
-         {std::tuple<const char*, const char*, const char*>{"Toolbar2", "PanelNow1", "PanelNow7"},
-          {"Toolbar3", "PanelPlanet3", "picEclipses"}}) {
+    const std::tuple<const char*, const char*, const char*> rows[] = {{"Toolbar2", "PanelNow1", "PanelNow7"},
+                                                                      {"Toolbar3", "PanelPlanet3", "picEclipses"}};
+    for (const auto& [bar_name, first, last] : rows) {
       auto* bar = w.findChild<QToolBar*>(bar_name);
       auto* left_box = w.findChild<QWidget*>(first);
       auto* right_box = w.findChild<QWidget*>(last);
@@ -124,8 +124,9 @@ TEST_F(FullLookAMainWindowStartTest, ThePanelsStandAtTheirSizesCentredUnderTheBa
   if (info->isVisible()) EXPECT_EQ(info->size(), info_size);
 
   // The three captions, bold; no line of the main window's own names the current chart.
-  for (const auto& [name, text] : {std::pair<const char*, const char*>{"Label1", "Calculated Charts"},
-                                   {"Label2", "Current Chart Preview"}, {"Label3", "Current Settings"}}) {
+  const std::pair<const char*, const char*> captions[] = {
+      {"Label1", "Calculated Charts"}, {"Label2", "Current Chart Preview"}, {"Label3", "Current Settings"}};
+  for (const auto& [name, text] : captions) {
     auto* caption = w.findChild<QLabel*>(name);
     ASSERT_NE(caption, nullptr) << name;
     EXPECT_EQ(caption->text().toStdString(), text);
