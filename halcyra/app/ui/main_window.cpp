@@ -162,12 +162,12 @@ QRect WheelSquareClearOf(const QSize& size, const std::vector<QRect>& boxes) {
 
 // The chart panels keep their designed sizes: the preview on the left, the chart list on its right,
 // the pair centred with three sevenths of the free width on each side and one seventh between them,
-// and the free height shared above and below. Only an area smaller than the design shrinks them, in
-// proportion, so that nothing is cut off on a small screen.
+// the Current Settings panel above them. The pair is 800 pixels wide, the width of the smallest
+// screen the program is used on.
 class ChartPanelsLayout : public QLayout {
  public:
   static constexpr QSize kPreviewSize{380, 400};
-  static constexpr QSize kListSize{520, 400};
+  static constexpr QSize kListSize{420, 400};
 
   // The items in order: the preview, the list, then (when added) the Current Settings panel.
   explicit ChartPanelsLayout(QWidget* parent) : QLayout(parent) {
