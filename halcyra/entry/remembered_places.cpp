@@ -239,13 +239,18 @@ void LoadDefaultPlace() {
     abbreviation = "ACST";
   }
   p.Zone = {hours, TrimBlanks(abbreviation)};
+  // The longitude first, then the latitude, each with its own message when it is not valid; a
+  // rejected one is 0, never another place's coordinate.
+  const std::string longitude_text = ReadIniString(kSection, "Longitude", "138E35");
+  const std::string latitude_text = ReadIniString(kSection, "Latitude", "34S55");
   double value = 0.0;
   failed = false;
-  ParseLatitude(ReadIniString(kSection, "Latitude", "34S55"), value, failed);
-  p.Latitude = failed ? -(34.0f + 55.0f / 60.0f) : static_cast<float>(value);
+  ParseLongitude(longitude_text, value, failed);
+  p.Longitude = failed ? 0.0f : static_cast<float>(value);
+  value = 0.0;
   failed = false;
-  ParseLongitude(ReadIniString(kSection, "Longitude", "138E35"), value, failed);
-  p.Longitude = failed ? -(138.0f + 35.0f / 60.0f) : static_cast<float>(value);
+  ParseLatitude(latitude_text, value, failed);
+  p.Latitude = failed ? 0.0f : static_cast<float>(value);
   DefaultPlace() = p;
   DefaultPlaceZone() = p.Zone;
   DriverOptions().DefaultPlace = {p.Place, p.Country, p.Longitude, p.Latitude};

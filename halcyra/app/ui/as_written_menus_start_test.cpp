@@ -609,7 +609,7 @@ TEST_F(AsWrittenMenusStartTest, TheBarsShowPositionsWithoutALeadingZeroAndWithTh
     const char* text;
   } cases[] = {{218.2, "8°♏12'"}, {264.19, "24°♐11'"}, {0.0, "0°♈00'"}, {29.99, "29°♈59'"}};
   for (const Case& c : cases) EXPECT_EQ(BarPosition(c.longitude), c.text) << c.longitude;
-  const MomentAngles angles = MomentAngleTexts(1, 1, 2000, 12, 0, 51.5, 0.0, 0.0f, 1);
+  const MomentAngles angles = MomentAngleTexts(1, 1, 2000, 12, 0, 0, 51.5, 0.0, 0.0f, 1);
   EXPECT_EQ(angles.ascendant.rfind("Asc ", 0), 0u);
   EXPECT_NE(angles.ascendant.substr(4, 1), "0") << angles.ascendant;
 }

@@ -126,13 +126,18 @@ void ChartListView::Attach() {
     if (QTreeWidgetItem* item = topLevelItem(row - 1)) FillRow(item, row);
   };
   views.RemoveRow = [this](int row) {
+    // The current row removed leaves the list without one, for the command that removed it to
+    // choose; the toolkit would otherwise make a neighbour current, and the current chart with it.
+    if (QTreeWidgetItem* removed = topLevelItem(row - 1); removed && removed == currentItem()) {
+      selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     delete takeTopLevelItem(row - 1);
-    // The row above becomes current and joins the selection; the other selected rows stay
-    // selected, so that a command removing the selected rows one by one reaches every one.
+    // The row above joins the selection without becoming current: the current chart stays what it
+    // was, and the other selected rows stay selected, so that a command removing the selected rows
+    // one by one reaches every one.
     if (row > 1) {
       if (QTreeWidgetItem* above = topLevelItem(row - 2)) {
-        selectionModel()->setCurrentIndex(indexFromItem(above),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selectionModel()->select(indexFromItem(above), QItemSelectionModel::Select | QItemSelectionModel::Rows);
       }
     }
   };

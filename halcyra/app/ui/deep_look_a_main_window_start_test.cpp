@@ -141,7 +141,7 @@ TEST_F(DeepLookAMainWindowStartTest, ARightClickOnTheBarsOpensNoMenu) {
   QApplication::processEvents();
   EXPECT_EQ(w.createPopupMenu(), nullptr);
   for (const char* bar : {"Toolbar1", "PanelInfo"}) {
-    auto* toolbar = w.findChild<QToolBar*>(bar);
+    auto* toolbar = w.findChild<QWidget*>(bar);
     ASSERT_TRUE(toolbar && toolbar->isVisible()) << bar;
     QWidget* target = toolbar->childAt(toolbar->width() / 2, toolbar->height() / 2);
     if (!target) target = toolbar;
@@ -217,11 +217,16 @@ TEST_F(DeepLookAMainWindowStartTest, TheChartPanelsKeepTheirSizesAndStandCentred
     EXPECT_EQ(preview->y(), list->y());
     EXPECT_NEAR(preview->y(), area->height() - preview->geometry().bottom() - 1, 1);
   }
-  // A window smaller than the design shrinks them, whole and side by side.
-  w.resize(800, 600);
+  // A window smaller than the design keeps them at their sizes, side by side from the left edge
+  // with no margin or space between them: they run under the bars rather than shrink.
+  w.resize(700, 500);
   QApplication::processEvents();
+  auto* preview = w.findChild<QGroupBox*>("PanelCurChart");
   auto* list = w.findChild<QGroupBox*>("PanelCharts");
-  EXPECT_LE(list->geometry().right(), w.centralWidget()->width());
+  EXPECT_EQ(preview->size(), preview_size);
+  EXPECT_EQ(list->size(), list_size);
+  EXPECT_EQ(preview->x(), 0);
+  EXPECT_EQ(list->x(), preview->geometry().right() + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QIconEngine>
 #include <QPointer>
@@ -545,15 +546,15 @@ std::string BarPosition(double longitude) {
   return FormatPosition(longitude, 2, 1, true, true, false, false, false, true);
 }
 
-MomentAngles MomentAngleTexts(int day, int month, int year, int hour, int minute, double latitude,
+MomentAngles MomentAngleTexts(int day, int month, int year, int hour, int minute, int second, double latitude,
                               double longitude, float zone_hours, int zodiac) {
   double offset = 0.0;
   if (zodiac != 1) {
-    const double jd = JulianDayAtTime(day, month, year, hour + minute / 60.0 + zone_hours);
+    const double jd = JulianDayAtTime(day, month, year, hour + minute / 60.0 + second / 3600.0 + zone_hours);
     offset = CalcZodiacOffset(zodiac, jd + GetDeltaT(jd), false);
   }
   double asc = 0.0, mc = 0.0;
-  CalcAnglesAtTime(day, month, year, hour, minute, 0, latitude, longitude, zone_hours, offset, asc, mc);
+  CalcAnglesAtTime(day, month, year, hour, minute, second, latitude, longitude, zone_hours, offset, asc, mc);
   return {"Asc " + BarPosition(asc), "MC " + BarPosition(mc)};
 }
 
@@ -643,6 +644,57 @@ std::string EclipseNotice(double jd_ut, float zone_hours) {
 }
 
 namespace {
+// A row of boxes at their own widths, a fixed spacing apart, centred in the frame; a frame narrower
+// than the row cuts both ends rather than squeezing a box or hiding the row.
+class CentredRowLayout : public QLayout {
+ public:
+  CentredRowLayout(QWidget* parent, int gap) : QLayout(parent), gap_(gap) {
+    setContentsMargins(0, 0, 0, 0);
+    setSizeConstraint(QLayout::SetNoConstraint);
+    parent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  }
+  ~CentredRowLayout() override {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+  }
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override {
+    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+  }
+  QLayoutItem* takeAt(int index) override {
+    if (index < 0 || index >= count()) return nullptr;
+    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    return item;
+  }
+  QSize sizeHint() const override {
+    int width = 0, height = 0;
+    for (QLayoutItem* item : items_) {
+      if (item->isEmpty()) continue;
+      if (width > 0) width += gap_;
+      width += item->sizeHint().width();
+      height = std::max(height, item->sizeHint().height());
+    }
+    return {width, height};
+  }
+  QSize minimumSize() const override { return {0, sizeHint().height()}; }
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    const QSize row = sizeHint();
+    int left = rect.left() + (rect.width() - row.width()) / 2;
+    for (QLayoutItem* item : items_) {
+      if (item->isEmpty()) continue;
+      const QSize hint = item->sizeHint();
+      item->setGeometry(QRect(left, rect.top() + (rect.height() - hint.height()) / 2, hint.width(), hint.height()));
+      left += hint.width() + gap_;
+    }
+  }
+
+ private:
+  int gap_;
+  std::vector<QLayoutItem*> items_;
+};
+
 // The Current Settings panel: each of its cells (a caption and its value) stands raised, its top and
 // left lines in the 3-D highlight colour, its bottom and right lines in the 3-D dark shadow.
 // The Current Settings panel's rows: two columns of seven cells, each cell half the panel wide and
@@ -713,14 +765,14 @@ class SettingsPanelLayout : public QLayout {
   std::vector<QLayoutItem*> items_;
 };
 
-class SettingsPanelBox : public QGroupBox {
+class SettingsCells : public QWidget {
  public:
-  SettingsPanelBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+  using QWidget::QWidget;
   SettingsPanelLayout* cells = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    QGroupBox::paintEvent(event);
+    QWidget::paintEvent(event);
     if (!cells) return;
     // Each cell is raised: highlight on its top and left, dark shadow on its bottom and right.
     QPainter p(this);
@@ -772,10 +824,14 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
 
   now_bar_ = new QToolBar("Date and Place", window);
   now_bar_->setObjectName("Toolbar2");
+  // The seven boxes stand in one row centred in the bar, 8 pixels apart.
+  auto* now_frame = new QWidget(now_bar_);
+  now_frame->setObjectName("PanelStatus");
+  auto* now_row = new CentredRowLayout(now_frame, 8);
   const char* const tips[] = {"", "Today's date", "Time", "Ascendant of the moment", "Midheaven of the moment",
                               "Time zone of the default place", "Default place", "Coordinates of the default place"};
   for (int i = 1; i <= 7; ++i) {
-    auto* label = new QLabel(now_bar_);
+    auto* label = new QLabel(now_frame);
     label->setObjectName(QString("PanelNow%1").arg(i));
     label->setToolTip(tips[i]);
     label->setFrameShape(QFrame::StyledPanel);
@@ -783,15 +839,26 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->installEventFilter(this);
     now_[static_cast<std::size_t>(i)] = label;
     if (i == 3 || i == 4) ApplyControlFont(label);  // the angles of the moment, with their sign glyphs
-    now_bar_->addWidget(label);
+    now_row->addWidget(label);
   }
+  now_bar_->addWidget(now_frame);
   window->addToolBar(Qt::TopToolBarArea, now_bar_);
 
   // The Current Settings panel: which files and options the next chart, report or page uses.
-  settings_bar_ = new QToolBar("Current Settings", window);
-  settings_bar_->setObjectName("PanelInfo");
-  auto* box = new SettingsPanelBox("Current Settings", settings_bar_);
+  // It stands in the window between the bars and the chart panels, as wide as the two of them; the
+  // main window places it.
+  settings_panel_ = new QGroupBox(window);
+  settings_panel_->setObjectName("PanelInfo");
+  settings_panel_->setAccessibleName("Current Settings");
+  auto* panel_layout = new QVBoxLayout(settings_panel_);
+  panel_layout->setContentsMargins(4, 2, 4, 4);
+  panel_layout->setSpacing(2);
+  auto* caption_label = new QLabel("Current Settings", settings_panel_);
+  caption_label->setObjectName("Label3");
+  panel_layout->addWidget(caption_label);
+  auto* box = new SettingsCells(settings_panel_);
   box->setObjectName("Info");
+  panel_layout->addWidget(box);
   auto* cells = new SettingsPanelLayout(box);
   cells->setContentsMargins(0, 2, 0, 2);
   box->cells = cells;
@@ -819,30 +886,34 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     }
   }
   box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  settings_bar_->addWidget(box);
   RefreshSettingsPanel();
 
   planet_bar_ = new QToolBar("Planets", window);
   planet_bar_->setObjectName("Toolbar3");
+  // The planets, phases and eclipses stand in one row centred in the bar.
+  auto* planet_frame = new QWidget(planet_bar_);
+  planet_frame->setObjectName("PanelHelp");
+  auto* planet_row = new CentredRowLayout(planet_frame, 4);
   for (int p : {3, 1, 5, 6, 7, 8, 9, 10, 11, 12}) {
-    auto* label = new QLabel(planet_bar_);
+    auto* label = new QLabel(planet_frame);
     label->setObjectName(QString("PanelPlanet%1").arg(p));
     label->setFrameShape(QFrame::StyledPanel);
     label->setMargin(2);
     label->installEventFilter(this);
     planets_[static_cast<std::size_t>(p)] = label;
     ApplyControlFont(label);
-    planet_actions_[static_cast<std::size_t>(p)] = planet_bar_->addWidget(label);
+    planet_row->addWidget(label);
   }
-  phases_ = new QLabel("Phases", planet_bar_);
+  phases_ = new QLabel("Phases", planet_frame);
   phases_->setObjectName("picPhases");
-  eclipses_ = new QLabel("Eclipses", planet_bar_);
+  eclipses_ = new QLabel("Eclipses", planet_frame);
   eclipses_->setObjectName("picEclipses");
   for (QLabel* label : {phases_, eclipses_}) {
     label->setFrameShape(QFrame::StyledPanel);
     label->setMargin(2);
-    planet_bar_->addWidget(label);
+    planet_row->addWidget(label);
   }
+  planet_bar_->addWidget(planet_frame);
   // Balloon tips with the information icon tell each planet's sign and notices, and the nearest
   // phases and eclipses; they stay up to half a minute.
   for (QLabel* panel : planets_) {
@@ -878,17 +949,20 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   news_bar_->addWidget(news_panel);
   RefreshNewsLine();
 
-  // The settings panel stands under the date-and-place bar, above the chart panels; from the
-  // bottom edge up: the news line, then the planet bar.
-  window->addToolBarBreak(Qt::TopToolBarArea);
-  window->addToolBar(Qt::TopToolBarArea, settings_bar_);
+  // From the bottom edge up: the news line, then the planet bar.
   window->addToolBar(Qt::BottomToolBarArea, news_bar_);
   window->addToolBarBreak(Qt::BottomToolBarArea);
   window->addToolBar(Qt::BottomToolBarArea, planet_bar_);
+  // The bars keep their edges: none can be dragged away, float or be closed as a window of its
+  // own, so that whether a bar shows is the Preferences menu's tick alone.
+  for (QToolBar* bar : {commands_, now_bar_, planet_bar_, news_bar_}) {
+    bar->setMovable(false);
+    bar->setFloatable(false);
+  }
 }
 
 void MainBars::ShowBar(int bar, bool visible) {
-  QToolBar* const bars[] = {commands_, now_bar_, settings_bar_, planet_bar_, news_bar_};
+  QWidget* const bars[] = {commands_, now_bar_, settings_panel_, planet_bar_, news_bar_};
   if (bar < 0 || bar > 4 || !bars[bar]) return;
   // A bar that is not hidden is shown, or will be with its window: showing it once more would lay it
   // out at once, and again when the window lays everything out.
@@ -1040,7 +1114,10 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
     window_->ShowToolbarEditor();
     return true;
   }
-  if (event->type() == QEvent::MouseButtonRelease) {
+  // The panels answer the left button; a right or middle click on them does nothing.
+  const bool left_button = (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) &&
+                           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  if (event->type() == QEvent::MouseButtonRelease && left_button) {
     for (int i = 1; i <= 7; ++i) {
       if (watched == now_[static_cast<std::size_t>(i)]) {
         PanelNowClick(i);
@@ -1065,7 +1142,7 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (event->type() == QEvent::MouseButtonDblClick) {
+  if (event->type() == QEvent::MouseButtonDblClick && left_button) {
     for (int p = 1; p <= 12; ++p) {
       if (watched == planets_[static_cast<std::size_t>(p)] && planets_[static_cast<std::size_t>(p)]) {
         PanelPlanetDblClick(p);
@@ -1073,7 +1150,7 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (watched == news_line_ && event->type() == QEvent::MouseButtonRelease) {
+  if (watched == news_line_ && event->type() == QEvent::MouseButtonRelease && left_button) {
     ShowNewsLinks(window_, false, false);
     RefreshNewsLine();
     return true;
@@ -1138,8 +1215,10 @@ void MainBars::Tick(int ticks) {
   const PlaceRecord& place = DefaultPlace();
   const float zone = place.Zone.ZoneHours;
   const DateTimeRecord now = NowAsChartTime(zone);
-  const MomentAngles angles = MomentAngleTexts(now.Day, now.Month, now.Year, now.Hour, now.Minute, place.Latitude,
-                                               place.Longitude, zone, CalcOptions().Ayanamsa);
+  const double latitude =
+      place.Latitude + (CalcOptions().GeocentricLatitude ? GeocentricLatitudeCorrection(place.Latitude) : 0.0);
+  const MomentAngles angles = MomentAngleTexts(now.Day, now.Month, now.Year, now.Hour, now.Minute, now.Second,
+                                               latitude, place.Longitude, zone, CalcOptions().Ayanamsa);
   SetIfChanged(3, Q(angles.ascendant));
   SetIfChanged(4, Q(angles.midheaven));
   const QDateTime local = QDateTime::currentDateTime();
@@ -1183,7 +1262,7 @@ void MainBars::RefreshPlanets(bool all) {
     // A planet the ephemeris could not compute has no position to show (its -1 is a mark, not a
     // longitude): it is left off the bar until it can be computed again.
     const bool computed = lon >= 0.0;
-    if (QAction* place = planet_actions_[static_cast<std::size_t>(p)]) place->setVisible(computed);
+    label->setVisible(computed);
     if (!computed) {
       label->clear();
       SetTip(TipOf(label), QString(), QString());

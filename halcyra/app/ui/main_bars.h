@@ -19,6 +19,7 @@ class QLabel;
 class QMainWindow;
 class QStyle;
 class QToolBar;
+class QGroupBox;
 
 namespace hy {
 
@@ -49,7 +50,8 @@ struct MomentAngles {
 };
 // A zodiacal position as the bars show it: "8°♏12'" (no leading zero, the sign's glyph).
 std::string BarPosition(double longitude);
-MomentAngles MomentAngleTexts(int day, int month, int year, int hour, int minute, double latitude,
+// The angles of the moment to its second: only the time text drops the seconds.
+MomentAngles MomentAngleTexts(int day, int month, int year, int hour, int minute, int second, double latitude,
                               double longitude, float zone_hours, int zodiac);
 
 // "Sunday, 13 Dec 2026" or, month first, "Sunday, Dec 13 2026".
@@ -103,6 +105,8 @@ class MainBars : public QObject {
   QLabel* NewsLine() const { return news_line_; }
 
   QToolBar* Commands() const { return commands_; }
+  // The Current Settings panel, which the main window places above its chart panels.
+  QGroupBox* SettingsPanel() const { return settings_panel_; }
   QLabel* PanelNow(int index) const { return now_[static_cast<std::size_t>(index)]; }
   QLabel* PanelPlanet(int point) const { return planets_[static_cast<std::size_t>(point)]; }
   QLabel* Eclipses() const { return eclipses_; }
@@ -122,7 +126,7 @@ class MainBars : public QObject {
   QToolBar* commands_ = nullptr;
   QToolBar* now_bar_ = nullptr;
   QToolBar* planet_bar_ = nullptr;
-  QToolBar* settings_bar_ = nullptr;
+  QGroupBox* settings_panel_ = nullptr;
   std::array<QLabel*, 15> settings_{};
   std::array<QLabel*, 15> setting_captions_{};
   // The full value of each settings row; the file and scheme names are shown shortened to their cell.
@@ -131,7 +135,6 @@ class MainBars : public QObject {
   std::array<QLabel*, 8> now_{};
   std::array<QLabel*, 13> planets_{};
   // The planets' places on the bar: a planet the ephemeris could not compute is taken off it.
-  std::array<QAction*, 13> planet_actions_{};
   QLabel* eclipses_ = nullptr;
   QLabel* phases_ = nullptr;
   std::map<const QLabel*, BalloonTip*> tips_;

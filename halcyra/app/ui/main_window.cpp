@@ -111,6 +111,7 @@
 #include "platform/ui/screen_fit.h"
 #include "platform/ui/window_remap.h"
 #include "halcyra/app/ui/developer_test_window.h"
+#include "halcyra/wheel/font_manager.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/grid_settings.h"
 #include "platform/folders.h"
@@ -163,14 +164,18 @@ QRect WheelSquareClearOf(const QSize& size, const std::vector<QRect>& boxes) {
 
 // The chart panels keep their designed sizes: the preview on the left, the chart list on its right,
 // the pair centred with three sevenths of the free width on each side and one seventh between them,
-// and the free height shared above and below. Only an area smaller than the design shrinks them, in
-// proportion, so that nothing is cut off on a small screen.
+// the Current Settings panel above them. The pair is 800 pixels wide, the width of the smallest
+// screen the program is used on.
 class ChartPanelsLayout : public QLayout {
  public:
   static constexpr QSize kPreviewSize{380, 400};
-  static constexpr QSize kListSize{520, 400};
+  static constexpr QSize kListSize{420, 400};
 
-  explicit ChartPanelsLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+  // The items in order: the preview, the list, then (when added) the Current Settings panel.
+  explicit ChartPanelsLayout(QWidget* parent) : QLayout(parent) {
+    setContentsMargins(0, 0, 0, 0);
+    setSizeConstraint(QLayout::SetNoConstraint);
+  }
   ~ChartPanelsLayout() override {
     while (QLayoutItem* item = takeAt(0)) delete item;
   }
@@ -181,32 +186,62 @@ class ChartPanelsLayout : public QLayout {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
   }
   QSize sizeHint() const override {
-    return {kPreviewSize.width() + kListSize.width() + 2 * spacing_, kPreviewSize.height() + 2 * spacing_};
+    return {kPreviewSize.width() + kListSize.width() + 2 * kSpacing, kPreviewSize.height() + InfoHeight() + 3 * kSpacing};
   }
-  QSize minimumSize() const override { return {240, 160}; }
+  // The window may be made smaller than the panels: they keep their sizes and are cut.
+  QSize minimumSize() const override { return {0, 0}; }
   void setGeometry(const QRect& area) override {
     QLayout::setGeometry(area);
     if (items_.size() < 2) return;
-    const int design_width = kPreviewSize.width() + kListSize.width();
-    const int design_height = kPreviewSize.height();
-    // Below the design the panels shrink to the room there is, keeping their proportions.
-    const double scale = std::min({1.0, double(area.width() - 2 * spacing_) / design_width,
-                                   double(area.height() - 2 * spacing_) / design_height});
-    const int preview_width = static_cast<int>(kPreviewSize.width() * scale);
-    const int list_width = static_cast<int>(kListSize.width() * scale);
-    const int height = static_cast<int>(design_height * scale);
-    const int free = std::max(0, area.width() - preview_width - list_width);
+    // The panels keep their designed sizes, never stretched nor shrunk. The free height is shared
+    // equally above the settings panel (when shown), above the chart panels and below them; the
+    // free width three sevenths on each side of the pair and one seventh between them. A window
+    // smaller than the panels has no gaps or margins, and the panels run under the bars.
+    const int info_height = InfoHeight();
+    const int gaps = info_height > 0 ? 3 : 2;
+    const int gap = std::max(0, (area.height() - (kPreviewSize.height() + info_height)) / gaps);
+    const int free = std::max(0, area.width() - kPreviewSize.width() - kListSize.width());
     const int margin = free * 3 / 7;
-    const int between = free / 7;
-    const int top = area.top() + std::max(0, (area.height() - height) / 2);
-    items_[0]->setGeometry(QRect(area.left() + margin, top, preview_width, height));
-    items_[1]->setGeometry(QRect(area.left() + margin + preview_width + between, top, list_width, height));
+    const int spacing = free / 7;
+    int top = area.top();
+    if (info_height > 0) {
+      // As wide as the two chart panels and the space between them, centred.
+      const int info_width = kPreviewSize.width() + kListSize.width() + spacing;
+      const int left = std::max(0, (area.width() - info_width) / 2);
+      items_[2]->setGeometry(QRect(area.left() + left, top + gap, info_width, info_height));
+      top += gap;
+    }
+    const int chart_top = top + info_height + gap;
+    items_[0]->setGeometry(QRect(area.left() + margin, chart_top, kPreviewSize.width(), kPreviewSize.height()));
+    items_[1]->setGeometry(QRect(area.left() + margin + kPreviewSize.width() + spacing, chart_top, kListSize.width(),
+                                 kPreviewSize.height()));
   }
 
  private:
-  static constexpr int spacing_ = 6;
+  // The settings panel's height while it is shown, else 0.
+  int InfoHeight() const {
+    if (items_.size() < 3 || items_[2]->isEmpty()) return 0;
+    return items_[2]->sizeHint().height();
+  }
+  static constexpr int kSpacing = 6;
   QList<QLayoutItem*> items_;
 };
+
+// A panel's caption: bold, in the platform's caption font (larger when the fonts are forced to
+// TrueType).
+void StyleCaption(QLabel* caption) {
+  if (!caption) return;
+  QFont font = caption->font();
+  font.setBold(true);
+  if (FontManager().ForceTruetype()) font.setPointSizeF(11);
+  caption->setFont(font);
+}
+QLabel* PanelCaption(const QString& text, const char* name, QWidget* panel) {
+  auto* caption = new QLabel(text, panel);
+  caption->setObjectName(name);
+  StyleCaption(caption);
+  return caption;
+}
 
 class PreviewPicture : public QWidget {
  public:
@@ -403,9 +438,11 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   auto* central = new QWidget(this);
   auto* layout = new ChartPanelsLayout(central);
 
-  auto* preview_panel = new QGroupBox("Current Chart Preview", central);
+  auto* preview_panel = new QGroupBox(central);
   preview_panel->setObjectName("PanelCurChart");
+  preview_panel->setAccessibleName("Current Chart Preview");
   auto* preview_layout = new QVBoxLayout(preview_panel);
+  preview_layout->addWidget(PanelCaption("Current Chart Preview", "Label2", preview_panel));
   // The wheel, or the chart's details (its points, and its comments below them).
   preview_stack_ = new QStackedWidget(preview_panel);
   preview_stack_->setObjectName("PreviewStack");
@@ -489,20 +526,28 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   preview_layout->addLayout(labels);
   layout->addWidget(preview_panel);
 
-  auto* list_panel = new QGroupBox("Calculated Charts", central);
+  auto* list_panel = new QGroupBox(central);
   list_panel->setObjectName("PanelCharts");
+  list_panel->setAccessibleName("Calculated Charts");
   auto* list_layout = new QVBoxLayout(list_panel);
+  list_layout->addWidget(PanelCaption("Calculated Charts", "Label1", list_panel));
   list_ = new ChartListView(list_panel);
   list_layout->addWidget(list_);
   layout->addWidget(list_panel);
+  // The Current Settings panel, above the two.
+  bars_->SettingsPanel()->setParent(central);
+  bars_->SettingsPanel()->show();
+  layout->addWidget(bars_->SettingsPanel());
+  // The background's menu belongs to the background alone: a right click on a panel opens none.
+  for (QWidget* panel : {static_cast<QWidget*>(preview_panel), static_cast<QWidget*>(list_panel),
+                         static_cast<QWidget*>(bars_->SettingsPanel())}) {
+    panel->setContextMenuPolicy(Qt::PreventContextMenu);
+  }
+  StyleCaption(bars_->SettingsPanel()->findChild<QLabel*>("Label3"));
   setCentralWidget(central);
   // The background colour and picture behind the panels, with its right-click menu.
   background_ = new MainBackground(central);
   background_->SetMainColors();
-
-  status_ = new QLabel(this);
-  status_->setObjectName("PanelStatus");
-  statusBar()->addWidget(status_, 1);
 
   InstallSelectionEditorHooks();
   list_->Attach();
@@ -1523,10 +1568,7 @@ void MainWindow::OnChartClick(int chart_id) {
 void MainWindow::ShowCurrentChartPreview(int chart_id) {
   preview_->clear();
   const int slot = CurrentChart();
-  if (!IsValidSlot(slot) || ChartTable(slot).ChartId != chart_id) {
-    status_->clear();
-    return;
-  }
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId != chart_id) return;
   ChartSlot& chart = ChartTable(slot);
   // The preview shows what a wheel of the chart shows: the displayed points, in zodiacal order.
   BuildDisplayedPoints(chart, false);
@@ -1591,10 +1633,6 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
   lbl_saved_->setCursor(lbl_saved_->toolTip().isEmpty() || !from_file ? Qt::ArrowCursor : Qt::PointingHandCursor);
   DrawPreviewOf(slot);
   if (bars_) bars_->RefreshSettingsPanel();
-  const ChartDetails& d = chart.Record.Details;
-  status_->setText(Q("Current chart #" + std::to_string(chart.ChartId) + ": " + ChartNameText(slot) + "  " +
-                     DateText(d.Moment, d.CalendarFlag) + "  " + TimeText(d.Moment) + "  " + d.Place.c_str() +
-                     (d.Country.empty() ? "" : ", " + d.Country)));
 }
 
 namespace {
@@ -2060,7 +2098,6 @@ void MainWindow::ChartDelete() {
   if (hy::ChartList().NumListCharts() == 0) {
     SetMenuState(false, false);
     preview_->clear();
-    status_->clear();
     return;
   }
   if (GetChartListIndex() == -1) list_->SelectRow(1);

@@ -173,7 +173,6 @@ class MainWindow : public MainWindowBase {
   QLabel* lbl_saved_ = nullptr;
   QLabel* lbl_events_ = nullptr;
   QLabel* lbl_comments_ = nullptr;
-  QLabel* status_ = nullptr;
   QTimer* timer_ = nullptr;
   InstanceHandover* handover_ = nullptr;
   MainBars* bars_ = nullptr;

@@ -82,12 +82,12 @@ TEST(MomentAnglesTest, AnglesOfTheMomentMatchAnIndependentEphemeris) {
   };
   for (const Case& c : cases) {
     const MomentAngles a =
-        MomentAngleTexts(c.day, c.month, c.year, c.hour, c.minute, c.latitude, c.longitude_west, c.zone, 1);
+        MomentAngleTexts(c.day, c.month, c.year, c.hour, c.minute, 0, c.latitude, c.longitude_west, c.zone, 1);
     EXPECT_EQ(a.ascendant, "Asc " + BarPosition(c.asc)) << c.year;
     EXPECT_EQ(a.midheaven, "MC " + BarPosition(c.mc)) << c.year;
   }
   // Lahiri (swetest -sid1): ascendant 10.66 Aries, midheaven 20.28 Sagittarius.
-  const MomentAngles sidereal = MomentAngleTexts(1, 1, 2000, 12, 20, 51.5, 0.1275, 0.0f, 3);
+  const MomentAngles sidereal = MomentAngleTexts(1, 1, 2000, 12, 20, 0, 51.5, 0.1275, 0.0f, 3);
   EXPECT_EQ(sidereal.ascendant.substr(0, 6), "Asc 10");
   EXPECT_NE(sidereal.ascendant.find("\u2648"), std::string::npos);  // Aries
   EXPECT_EQ(sidereal.midheaven.substr(0, 5), "MC 20");

@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, ACastChartIsListedPreviewedSavedRetainedAndFoundAtTheNext
   EXPECT_GT(w.Preview()->topLevelItemCount(), 12);
   EXPECT_EQ(w.Preview()->findItems("Moon", Qt::MatchExactly).size(), 1);
   EXPECT_TRUE(w.Preview()->findItems("Vertex", Qt::MatchExactly).isEmpty());
-  EXPECT_NE(Label("PanelStatus").find("Ada"), std::string::npos);
+  EXPECT_NE(ChartNameText(CurrentChart()).find("Ada"), std::string::npos);
   EXPECT_EQ(Label("lblSaved"), "Not Saved");
   EXPECT_TRUE(w.Action("ChartSave")->isEnabled());
   EXPECT_TRUE(w.Action("ChartDelete")->isEnabled());
@@ -726,7 +726,7 @@ TEST_F(MainWindowTest, EditRecalculatesTheCurrentChartInItsSlotAndCopyEditAddsAN
   int current = 0;
   ASSERT_TRUE(w.GetChartIndex(current));
   EXPECT_EQ(current, id);
-  EXPECT_NE(Label("PanelStatus").find("Ada Lovelace"), std::string::npos);
+  EXPECT_EQ(ChartNameText(CurrentChart()), "Ada Lovelace");
 
   // Copy & Edit: a new listed chart; the original stays as it is.
   const double moon_edited = ChartTable(slot).Longitude[ChartPoint::kMoon];

@@ -194,7 +194,7 @@ TEST_F(RowByRowACurrentSettingsStartTest, ALowWindowHidesThePanelAtTheNextStart)
   QTest::qWait(50);
   ASSERT_LT(again.height() * 15, 10455) << again.height();
   EXPECT_FALSE(again.Action("mnuPrefView2")->isChecked());
-  EXPECT_FALSE(again.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&again));
+  EXPECT_FALSE(again.findChild<QWidget*>("PanelInfo")->isVisibleTo(&again));
   for (const char* bar : {"Toolbar1", "Toolbar2", "Toolbar3", "Toolbar4"}) {
     EXPECT_TRUE(again.findChild<QToolBar*>(bar)->isVisibleTo(&again)) << bar;
   }

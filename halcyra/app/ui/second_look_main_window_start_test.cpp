@@ -62,7 +62,7 @@ TEST_F(SecondLookMainWindowStartTest, TheSettingsPanelStandsAboveTheChartPanels)
     QWidget* widget = w.findChild<QWidget*>(name);
     return widget ? widget->mapTo(&w, QPoint(0, 0)).y() : -1;
   };
-  ASSERT_TRUE(w.findChild<QToolBar*>("PanelInfo")->isVisible());
+  ASSERT_TRUE(w.findChild<QWidget*>("PanelInfo")->isVisible());
   EXPECT_LT(top_of("Toolbar2"), top_of("PanelInfo"));
   EXPECT_LT(top_of("PanelInfo"), top_of("PanelCharts"));
   EXPECT_EQ(top_of("PanelCharts"), top_of("PanelCurChart"));

@@ -689,11 +689,11 @@ TEST_F(MainSurfaceTest, TheBackgroundPopUpSetsColourAndPictureAndALowWindowDrops
   w.resize(1040, 697);
   w.ApplyBarVisibility();
   EXPECT_TRUE(w.Action("mnuPrefView2")->isChecked());
-  EXPECT_TRUE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
+  EXPECT_TRUE(w.findChild<QWidget*>("PanelInfo")->isVisibleTo(&w));
   w.resize(1040, 696);
   w.ApplyBarVisibility();
   EXPECT_FALSE(w.Action("mnuPrefView2")->isChecked()) << w.height() << " min " << w.minimumSizeHint().height();
-  EXPECT_FALSE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
+  EXPECT_FALSE(w.findChild<QWidget*>("PanelInfo")->isVisibleTo(&w));
   EXPECT_TRUE(w.findChild<QToolBar*>("Toolbar4")->isVisibleTo(&w));
 }
 

@@ -448,6 +448,7 @@ bool ChartView::ShowChartsOnPage(const std::string& page_file, const std::vector
 bool ChartView::ReplaceEntryCharts(int entry, const std::vector<int>& chart_ids) {
   ChartViewEntry* e = ViewEntry(entry);
   if (!e || chart_ids.empty()) return false;
+  const CurrentChartKept kept;  // the page's charts are this window's; the program's current chart stays
   SetEntryCharts(entry, chart_ids);
   images_[static_cast<std::size_t>(entry)] = QImage();
   if (DisplayedPageSlot* slot = DisplayedPage(entry)) *slot = DisplayedPageSlot{};
@@ -464,7 +465,6 @@ bool ChartView::ReplaceEntryCharts(int entry, const std::vector<int>& chart_ids)
       break;
     }
   }
-  CurrentChart() = GetChartSlot(chart_ids.front());
   return !images_[static_cast<std::size_t>(entry)].isNull();
 }
 
@@ -557,6 +557,9 @@ void ChartView::RowSelected() {
   const int e = SelectedEntry();
   ChartViewEntry* entry = ViewEntry(e);
   if (!entry) return;
+  // The page's chart is current while the page is shown and drawn; the main list's current chart
+  // is current again afterwards, for the commands that follow it (Interps > View among them).
+  const CurrentChartKept kept;
   shown_entry_ = e;
   EndPendingPair();
   HideDialPanel();
@@ -596,10 +599,9 @@ bool ChartView::PrintPage(QPrinter& printer) {
   std::vector<int> ids(e->ChartIds.begin(), e->ChartIds.begin() + e->NumCharts);
   std::string sizes;
   bool redraw = false, failed = false;
-  const int current = CurrentChart();
+  const CurrentChartKept kept;
   // The shown page's slot: each wheel prints with the chart and pointer the user left on it.
   RenderChartPage(kOutputPrinter, &printer, SelectedEntry(), e->PageFile, sizes, 0, ids, redraw, false, failed);
-  CurrentChart() = current;
   return !failed;
 }
 
@@ -655,6 +657,8 @@ bool ChartView::Redraw() {
   if (!entry) return false;
   // What the page meets is told over this window, which the user then finds in front.
   const MessageOwnerScope owner(this);
+  // Drawing makes the page's charts current in turn; the current chart is given back after.
+  const CurrentChartKept kept;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QSize size = PictureSizeFor(e);
   const qreal dpr = devicePixelRatioF();
@@ -769,7 +773,6 @@ void ChartView::ReplaceFirstChart(int chart_id) {
   SetEntryFirstChart(e, chart_id);
   const int row = ui_->ChartList->currentRow();
   if (QListWidgetItem* item = ui_->ChartList->item(row)) item->setText(Q(ViewEntry(e)->RowText));
-  CurrentChart() = GetChartSlot(chart_id);
   Redraw();
 }
 
@@ -797,7 +800,6 @@ void ChartView::SwapCharts() {
   SwapEntryCharts(e);
   const int row = ui_->ChartList->currentRow();
   if (QListWidgetItem* item = ui_->ChartList->item(row)) item->setText(Q(entry->RowText));
-  CurrentChart() = GetChartSlot(entry->ChartIds[0]);
   Redraw();
 }
 

@@ -161,7 +161,14 @@ void FirdariaInterpsFromReport(QWidget* parent, int variant, int range) {
 }  // namespace
 
 void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
-  const int slot = CurrentChart();
+  // The chart of the main list's current entry, made current (reloaded when its slot was reused);
+  // without an entry there is no chart.
+  int slot = CurrentChart();
+  if (window) {
+    int id = 0;
+    slot = window->GetChartIndex(id) ? GetChartSlot(id) : 0;
+    if (IsValidSlot(slot)) CurrentChart() = slot;
+  }
   if (item == "HelpInterp") {
     // The current chart's first point in longitude order, or the file's introduction without a chart.
     InterpSelectionState& s = InterpSelectionFields();

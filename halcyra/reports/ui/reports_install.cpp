@@ -30,6 +30,8 @@ void RunReportsCommand(MainWindowBase* window, bool synastry) {
     // Without a chart in the list the current-chart report does nothing.
     int id = 0;
     if (!window || !window->GetChartIndex(id)) return;
+    // The report is of the list's current entry, whatever chart a chart window made current last.
+    if (const int slot = GetChartSlot(id); IsValidSlot(slot)) CurrentChart() = slot;
   }
   if (synastry) {
     // Two charts selected in the list make the pair at once, in list order; with any other number
