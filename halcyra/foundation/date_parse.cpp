@@ -1,4 +1,5 @@
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/entered_date.h"
 
 #include <QDate>
 #include <QLocale>
@@ -264,6 +265,24 @@ int DayOfWeek(int year, int month, int day) {
 
 // --- Validators ---
 
+namespace {
+// Set while a date field parses its text on entry: nothing is shown then.
+bool g_entered_date_parse = false;
+}  // namespace
+
+bool ParseEnteredDate(const std::string& text, std::int16_t& month, std::int16_t& year, int second_value,
+                      int year_value) {
+  std::int16_t d = 1, m = 1, y = 0, calendar = 0;
+  bool failed = false;
+  g_entered_date_parse = true;
+  ParseDate(text, d, m, y, failed, calendar, false, second_value, year_value);
+  g_entered_date_parse = false;
+  if (failed) return false;
+  month = m;
+  year = y;
+  return true;
+}
+
 void ParseDate(const std::string& text, std::int16_t& day, std::int16_t& month, std::int16_t& year, bool& failed,
                std::int16_t& calendar, bool show, int second_value, int year_value) {
   failed = false;
@@ -274,10 +293,10 @@ void ParseDate(const std::string& text, std::int16_t& day, std::int16_t& month, 
   };
   auto overflow = [&] {
     // Shown even when the caller asked for silence: the typed number cannot be held at all. A
-    // silent parse of the text a box has just been about says nothing more: the field parses its
-    // text each time it gets the focus, and closing the box gives the focus back to it, so a box
-    // there would come back at every close. One box for one bad entry.
+    // silent parse of the text a box has just been about says nothing more: one box for one bad
+    // entry. A field being entered says nothing at all (ParseEnteredDate).
     failed = true;
+    if (g_entered_date_parse) return;
     if (!show && Settings().overflow_told == text) return;
     Settings().overflow_told = text;
     ShowMessage(DateFormatLines().join(kCrLf).toStdString(), kMbIconExclamation, "Date Error");

@@ -1,4 +1,5 @@
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/entered_date.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,35 @@ TEST_F(DateParseTest, AnOverflowIsToldOnceForOneText) {
   EXPECT_EQ(boxes_after("31 Feb 2001", false), 0u);
   EXPECT_EQ(boxes_after("31 Feb 2001", true), 1u);
   EXPECT_EQ(boxes_after("31 Feb 2001", true), 1u);
+}
+
+// Entering a date field parses its text without a box of any kind, a number no field can hold
+// included, whatever box came before; the month and year of a readable date are kept for a date
+// then typed short, and a text that cannot be read leaves them as they were.
+TEST_F(DateParseTest, AnEnteredDateIsParsedWithoutABox) {
+  struct Case {
+    const char* text;
+    bool read;
+    std::int16_t month, year;
+  };
+  const Case cases[] = {
+      {"15 Mar 2024", true, 3, 2024}, {"1/1/60000", false, 7, 1999}, {"99999", false, 7, 1999},
+      {"31 Feb 2001", false, 7, 1999}, {"", false, 7, 1999},
+  };
+  for (const Case& c : cases) {
+    messages().shown.clear();
+    std::int16_t month = 7, year = 1999;
+    EXPECT_EQ(ParseEnteredDate(c.text, month, year), c.read) << c.text;
+    EXPECT_TRUE(messages().shown.empty()) << c.text;
+    EXPECT_EQ(month, c.month) << c.text;
+    EXPECT_EQ(year, c.year) << c.text;
+  }
+  // The parse that follows, with messages asked for or not, tells the number again.
+  std::int16_t day = 0, month = 0, year = 0, calendar = 0;
+  bool failed = false;
+  messages().shown.clear();
+  ParseDate("1/1/60000", day, month, year, failed, calendar, false, 1, 0);
+  EXPECT_EQ(messages().shown.size(), 1u);
 }
 
 TEST_F(DateParseTest, FormattedDatesReadBack) {
@@ -563,6 +593,7 @@ TEST_F(DateParseTest, DateSpinnerStepsFields) {
   CheckDateTimeBox(box, name, 0, 1);
   EXPECT_EQ(box.text, "31 Feb 2001");
   EXPECT_TRUE(box.focus);
+  EXPECT_EQ(box.selection_length, 0);
   EXPECT_EQ(messages().shown.size(), 1u);
 }
 

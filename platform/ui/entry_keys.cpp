@@ -1,6 +1,7 @@
 #include "platform/ui/entry_keys.h"
 #include "platform/ui/typed_text_guard.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ namespace {
 const char kEnterPressesDefault[] = "hyEnterPressesDefault";
 const char kSkipsCheck[] = "hySkipsFieldCheck";
 const char kTag[] = "tag";
+// Set on a field (and an editable combo box's own line edit) whose leave runs a step.
+const char kLeaveWatched[] = "hyLeaveWatched";
 
 bool IsEnterKey(const QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
@@ -166,6 +170,8 @@ class PressSwallower : public QObject {
 };
 
 int g_leaves_running = 0;
+// Counts the leave steps run, so that a caller can tell whether a focus move ran one.
+unsigned g_leaves_run = 0;
 // The field whose leave step ran last, until the event loop turns: a bad value puts the focus back
 // on it (at once or from the loop), and the field the user went to losing the focus again is
 // part of that leave, not one of its own.
@@ -179,6 +185,35 @@ bool InsideField(const QWidget* field, const QWidget* widget) {
   return widget && (widget == field || field->isAncestorOf(widget));
 }
 
+// A button's access key (Alt+O on "&OK") presses it as a click does: the focus goes to the button
+// first, so the field being left runs its leave step (its check, the place's look-up warning), and
+// a step that puts the focus back in the field ends the press there. Qt presses the button without
+// moving the focus, which would let OK take a field that no check has seen, and a name's change
+// decide nothing.
+class AccessKeyLeave : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::Shortcut) return false;
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
+    // A button a click does not focus leaves no field by a click either.
+    if (!button->isEnabled() || !button->isVisible() || !(button->focusPolicy() & Qt::ClickFocus)) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != button->window() || focus == button) return false;
+    QWidget* field = FieldOf(focus);
+    if (!field->property(kLeaveWatched).toBool() && !focus->property(kLeaveWatched).toBool()) return false;
+    const unsigned before = g_leaves_run;
+    button->setFocus(Qt::ShortcutFocusReason);
+    if (g_leaves_run == before) return false;
+    // A failed step has put the focus back, or will from the loop (g_going_back).
+    const bool back = g_going_back || InsideField(field, button->window()->focusWidget());
+    return back;
+  }
+};
+
 }  // namespace
 
 void InstallEnterKeyGuard() {
@@ -188,6 +223,7 @@ void InstallEnterKeyGuard() {
   if (installed && installed->parent() == app) return;
   auto* guard = new EnterKeyGuard(app);
   app->installEventFilter(guard);
+  app->installEventFilter(new AccessKeyLeave(guard));
   installed = guard;
 }
 
@@ -219,8 +255,11 @@ FieldLeave::FieldLeave(QWidget* field, Step step) : QObject(field), field_(field
 FieldLeave* FieldLeave::Watch(QWidget* field, Step step) {
   auto* watcher = new FieldLeave(field, std::move(step));
   field->installEventFilter(watcher);
-  if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+  field->setProperty(kLeaveWatched, true);
+  if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) {
     combo->lineEdit()->installEventFilter(watcher);
+    combo->lineEdit()->setProperty(kLeaveWatched, true);
+  }
   return watcher;
 }
 
@@ -231,15 +270,18 @@ FieldLeave* FieldLeave::Check(QWidget* field, std::vector<const char*> exempt, s
       for (const char* t : exempt)
         if (!tag.isEmpty() && tag == QLatin1String(t)) return;
     }
-    if (check()) return;
-    g_going_back = true;
-    DropClickTowards(to);
-    // From the loop: the focus move under way (a Tab, a click) ends first.
-    QTimer::singleShot(0, field, [field] {
-      field->setFocus(Qt::OtherFocusReason);
-      if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
-      else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
-    });
+    if (!check()) TakeFocusBack(field, to);
+  });
+}
+
+void FieldLeave::TakeFocusBack(QWidget* field, QWidget* to) {
+  g_going_back = true;
+  DropClickTowards(to);
+  // From the loop: the focus move under way (a Tab, a click) ends first.
+  QTimer::singleShot(0, field, [field] {
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
   });
 }
 
@@ -262,6 +304,7 @@ bool FieldLeave::SkipsCheck(const QWidget* control) {
 void FieldLeave::Leave(QWidget* to) {
   if (g_leaves_running > 0) return;
   ++g_leaves_running;
+  ++g_leaves_run;
   struct Done {
     ~Done() { --g_leaves_running; }
   } done;

@@ -54,6 +54,11 @@ class FieldLeave : public QObject {
   // the field with its text selected. Escape and the window's closing are no leave.
   static FieldLeave* Check(QWidget* field, std::vector<const char*> exempt, std::function<bool()> check);
 
+  // For a leave step whose check failed (and has said why): the focus goes back to `field`, with its
+  // text selected, once the focus move under way has ended, and the press of `to` (the click or
+  // access key that was leaving the field) goes no further.
+  static void TakeFocusBack(QWidget* field, QWidget* to);
+
   // Moving the focus to `control` (Cancel, Place..., Zone...) leaves a field without its check.
   static void SkipCheckTowards(QWidget* control);
   static bool SkipsCheck(const QWidget* control);

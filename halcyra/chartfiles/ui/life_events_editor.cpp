@@ -41,11 +41,13 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/chart_destination.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/entered_date.h"
 #include "halcyra/foundation/file_manager_presence.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/date_box_steps.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "platform/ui/entry_keys.h"
 
@@ -122,7 +124,7 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
                                                         Latitude_, Longitude_, Placename_}) {
     FieldLeave::Watch(field, [this, field](QWidget* to) {
       if (current_ <= 0 || filling_ || (to && to == CancelButton_)) return;
-      if (!LeaveField(field, to)) QTimer::singleShot(0, field, [field] { field->setFocus(); });
+      if (!LeaveField(field, to)) FieldLeave::TakeFocusBack(field, to);
     });
   }
   CheckAuto_ = new QCheckBox("&Auto Lookup", this);
@@ -399,13 +401,7 @@ bool LifeEventsEditor::eventFilter(QObject* watched, QEvent* e) {
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
     if (watched == ChartDate_) {
       // A date then typed without its year (or month) takes those of the date shown now.
-      std::int16_t day = 0, month = 0, year = 0, calendar = 0;
-      bool failed = false;
-      ParseDate(T(ChartDate_), day, month, year, failed, calendar, false, 1, 0);
-      if (!failed) {
-        LastEntryMonth() = month;
-        LastEntryYear() = year;
-      }
+      ParseEnteredDate(T(ChartDate_), LastEntryMonth(), LastEntryYear());
     }
   }
   return QDialog::eventFilter(watched, e);
@@ -712,12 +708,9 @@ void LifeEventsEditor::Now() {
 }
 
 void LifeEventsEditor::StepDate(int index, int step) {
-  DateBoxState box;
-  box.text = T(ChartDate_);
   std::string name = T(ChartName_);
-  CheckDateTimeBox(box, name, index, step);
-  ChartDate_->setText(Q(box.text));
-  ChartName_->setText(Q(name));
+  StepDateBox(ChartDate_, name, index, step);
+  if (name != T(ChartName_)) ChartName_->setText(Q(name));
   if (AsciiUpper(TrimBlanks(T(TimezoneEntry_))).rfind("LAT", 0) == 0) EvaluateZone(false);
   StoreCurrentEvent(current_);
 }

@@ -42,9 +42,11 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/entered_date.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/date_box_steps.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "ui_chart_entry_dialog.h"
 
@@ -391,15 +393,7 @@ void ChartEntryDialog::FieldEntered(QObject* field) {
   QTimer::singleShot(0, edit, [edit] { SelectAllText(edit); });
   SelectAllText(edit);
   if (edit == ui_->ChartName) name_changed_ = false;
-  if (edit == ui_->ChartDate) {
-    std::int16_t d = 1, m = 1, y = 0, cal = 0;
-    bool failed = false;
-    ParseDate(Text(edit), d, m, y, failed, cal, false, 1, 0);
-    if (!failed) {
-      LastEntryMonth() = m;
-      LastEntryYear() = y;
-    }
-  }
+  if (edit == ui_->ChartDate) ParseEnteredDate(Text(edit), LastEntryMonth(), LastEntryYear());
 }
 
 void ChartEntryDialog::TakeFocusBack(QLineEdit* field) {
@@ -717,16 +711,9 @@ void ChartEntryDialog::Now() {
 }
 
 void ChartEntryDialog::StepDate(int index, int step) {
-  DateBoxState box;
-  box.text = Text(ui_->ChartDate);
   std::string name = Text(ui_->ChartName);
-  CheckDateTimeBox(box, name, index, step);
-  SetText(ui_->ChartDate, box.text);
+  StepDateBox(ui_->ChartDate, name, index, step);
   if (name != Text(ui_->ChartName)) SetText(ui_->ChartName, name);
-  if (box.focus) {
-    ui_->ChartDate->setFocus(Qt::OtherFocusReason);
-    ui_->ChartDate->setSelection(box.selection_start, box.selection_length);
-  }
   ReevaluateIfZoneStarts("LAT");
 }
 

@@ -28,6 +28,7 @@
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/entered_date.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/form_frames.h"
@@ -416,10 +417,8 @@ bool ZoneEditDialog::eventFilter(QObject* watched, QEvent* event) {
   if (field && event->type() == QEvent::FocusIn) {
     SelectAllText(field);
     if (field == txtDate) {
-      std::int16_t d = 1, m = 1, y = 0, cal = 0;
-      bool failed = false;
-      ParseDate(txtDate->text().toStdString(), d, m, y, failed, cal, false, default_month_, default_year_);
-      if (!failed) {
+      std::int16_t m = 1, y = 0;
+      if (ParseEnteredDate(txtDate->text().toStdString(), m, y, default_month_, default_year_)) {
         default_month_ = m;
         default_year_ = y;
       }

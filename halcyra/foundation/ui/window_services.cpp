@@ -1,4 +1,5 @@
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/date_box_steps.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/system_services.h"
 
@@ -213,6 +215,28 @@ void SelectTextOnEntry(QWidget* field) {
   field->installEventFilter(watcher);
   // A number box's or list box's own text box may take the focus itself.
   if (QLineEdit* edit = TextBoxOf(field); edit && edit != field) edit->installEventFilter(watcher);
+}
+
+void StepDateBox(QLineEdit* date_box, std::string& name, int field, int step) {
+  if (!date_box) return;
+  DateBoxState box;
+  box.text = date_box->text().toStdString();
+  CheckDateTimeBox(box, name, field, step);
+  // A stepped date always selects its stepped part; a date that could not be read selects nothing.
+  const bool stepped = box.selection_length > 0;
+  if (stepped) date_box->setText(QString::fromStdString(box.text));
+  if (!box.focus) return;
+  date_box->setFocus(Qt::OtherFocusReason);
+  if (!stepped) return;
+  const int start = box.selection_start;
+  const int length = box.selection_length;
+  date_box->setSelection(start, length);
+  // Entering a field selects its whole text, once more from the event loop (after the press of a
+  // click): the stepped part is selected after that, unless the text has changed since.
+  const QString text = date_box->text();
+  QTimer::singleShot(0, date_box, [date_box, text, start, length] {
+    if (date_box->text() == text) date_box->setSelection(start, length);
+  });
 }
 
 void SetCheckValue(QCheckBox* check_box, bool on) {

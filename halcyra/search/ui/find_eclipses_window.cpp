@@ -40,6 +40,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/entered_date.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -927,10 +928,8 @@ bool FindEclipsesWindow::eventFilter(QObject* watched, QEvent* event) {
     // Entering a date field selects its text and keeps its month and year for a date typed short.
     auto* box = static_cast<QLineEdit*>(watched);
     QTimer::singleShot(0, box, [box] { SelectAllText(box); });
-    std::int16_t d = 1, m = 1, y = 0, calendar = 0;
-    bool failed = false;
-    ParseDate(box->text().toStdString(), d, m, y, failed, calendar, false, 1, 0);
-    if (!failed) {
+    std::int16_t m = 1, y = 0;
+    if (ParseEnteredDate(box->text().toStdString(), m, y)) {
       entry_month_ = m;
       entry_year_ = y;
     }

@@ -48,9 +48,11 @@
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/ui/user_input_request.h"
+#include "halcyra/foundation/ui/date_box_steps.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/entered_date.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -280,7 +282,7 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
                      static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->ReturnNumber),
                      static_cast<QWidget*>(ui_->Placename), static_cast<QWidget*>(ui_->Country)}) {
     FieldLeave::Watch(w, [this, w](QWidget* to) {
-      if (!FieldLeft(w, to)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
+      if (!FieldLeft(w, to)) FieldLeave::TakeFocusBack(w, to);
     });
   }
 
@@ -339,16 +341,9 @@ void SubsidiaryDialog::RestoreSelectedMethods() {
 }
 
 void SubsidiaryDialog::StepDate(int index, int step) {
-  DateBoxState box;
-  box.text = S(ui_->ChartDate->text());
   std::string name = S(ui_->cmbEventName->currentText());
-  CheckDateTimeBox(box, name, index, step);
-  ui_->ChartDate->setText(Q(box.text));
+  StepDateBox(ui_->ChartDate, name, index, step);
   if (name != S(ui_->cmbEventName->currentText())) ui_->cmbEventName->setEditText(Q(name));
-  if (box.focus) {
-    ui_->ChartDate->setFocus(Qt::OtherFocusReason);
-    ui_->ChartDate->setSelection(box.selection_start, box.selection_length);
-  }
   // A local apparent time depends on the date, and so does daylight saving.
   if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
   FollowDaylightSaving();
@@ -985,13 +980,7 @@ bool SubsidiaryDialog::eventFilter(QObject* watched, QEvent* event) {
   if (FieldLeaveRunning()) return QDialog::eventFilter(watched, event);
   if (watched == ui_->ChartDate) {
     // The date shown now gives the month and year of a date then typed without them.
-    std::int16_t d = 1, m = 1, y = 0, cal = 0;
-    bool failed = false;
-    ParseDate(S(ui_->ChartDate->text()), d, m, y, failed, cal, false, 1, 0);
-    if (!failed) {
-      LastEntryMonth() = m;
-      LastEntryYear() = y;
-    }
+    ParseEnteredDate(S(ui_->ChartDate->text()), LastEntryMonth(), LastEntryYear());
   } else if (watched == ui_->ChartTime) {
     std::int16_t h = 0, mi = 0, sec = 0;
     bool failed = false;

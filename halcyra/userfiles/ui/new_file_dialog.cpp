@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "halcyra/aspects/ui/aspect_set_editor.h"
@@ -65,9 +64,11 @@ void NewFileDialog::Prepare(FileManagerDialog* owner) {
   name_->setFocus();
 }
 
-void NewFileDialog::paintEvent(QPaintEvent* event) {
-  QDialog::paintEvent(event);
-  if (!name_->hasFocus()) QTimer::singleShot(0, name_, [this] { name_->setFocus(); });
+void NewFileDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Each showing starts in the name. Only then: a paint comes with every press of a button, and
+  // taking the focus from the button while it is down would drop the click.
+  name_->setFocus(Qt::OtherFocusReason);
 }
 
 bool NewFileDialog::CreateNamed() {

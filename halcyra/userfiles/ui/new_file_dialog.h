@@ -23,7 +23,7 @@ class NewFileDialog : public QDialog {
   QLineEdit* NameField() const { return name_; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QLineEdit* name_ = nullptr;
