@@ -19,6 +19,7 @@
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/animation_charts.h"
@@ -29,6 +30,7 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
+#include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/folder_table.h"
