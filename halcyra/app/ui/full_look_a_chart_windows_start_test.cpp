@@ -34,6 +34,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/program/ui/main_window_base.h"
@@ -78,7 +79,13 @@ class FullLookAChartWindowsStartTest : public test::ProgramRunTest {
   int Cast(MainWindow& w, const QString& name, const QString& date) {
     test::CastThroughChartNew(w, {name, date, "12:00", "0:00"});
     const CalculatedChartList& list = ChartList();
-    return list.NumListCharts() > 0 ? list.ListChartIds[static_cast<std::size_t>(list.NumListCharts() - 1)] : 0;
+    for (int row = 0; row < list.NumListCharts(); ++row) {
+      const int id = list.ListChartIds[static_cast<std::size_t>(row)];
+      const int slot = GetChartSlot(id);
+      if (IsValidSlot(slot) && TrimBlanks(ChartTable(slot).Record.Details.Name) == name.toStdString()) return id;
+    }
+    ADD_FAILURE() << "no chart " << name.toStdString();
+    return 0;
   }
   static std::string ProgramPage(const char* name) { return FolderPath(kFolderProgram) + name; }
   // The chart view's Wheel / Dial box, as a user picks it.
