@@ -202,6 +202,7 @@ TEST_F(FullLookAChartWindowsStartTest, TheQuitButtonStandsAtItsPlaceInBothLayout
     SCOPED_TRACE(testing::Message() << "outer height " << c.height);
     view.resize(1000, qRound(c.height * scale) - frame);
     ASSERT_TRUE(test::WaitFor([&] { return view.findChild<QWidget*>("btnPage")->isVisible() != c.compact; }, 5000));
+    test::RunQueued();  // the column laid out again without the hidden buttons
     EXPECT_EQ(QuitButtonTop(c.compact, scale), c.top);
     EXPECT_EQ(quit->mapTo(panel, QPoint(0, 0)).y(), c.top);
     EXPECT_TRUE(quit->isVisible());
