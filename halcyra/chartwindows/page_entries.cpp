@@ -26,6 +26,22 @@ std::string RowTextOf(const std::string& abbreviation, const ChartViewEntry& e) 
   return text;
 }
 
+// The page's description (its file name without extension when it has none) and list abbreviation.
+void DescribePage(const std::string& page_file, std::string& description, std::string& abbreviation) {
+  description = StripExtension(FileNamePart(page_file));
+  abbreviation.clear();
+  if (auto page = ReadPageFile(page_file, 0, false)) {
+    description = page->Description().empty() ? description : page->Description();
+    abbreviation = TrimBlanks(page->ListAbbreviation());
+  }
+}
+
+std::vector<int> SlotsOfEntry(const ChartViewEntry& e) {
+  std::vector<int> slots;
+  for (int i = 0; i < e.NumCharts; ++i) slots.push_back(GetChartSlot(e.ChartIds[static_cast<std::size_t>(i)]));
+  return slots;
+}
+
 }  // namespace
 
 int& WheelOrDial() { return ChartViewWheelType(); }
@@ -79,20 +95,20 @@ int StorePageEntry(const std::string& page_file, const std::vector<int>& chart_i
   ChartViewEntry& e = *ViewEntry(entry);
   e.PageFile = page_file;
   e.NumCharts = static_cast<int>(std::min<std::size_t>(chart_ids.size(), 12));
-  std::vector<int> slots;
-  for (int i = 0; i < e.NumCharts; ++i) {
-    e.ChartIds[static_cast<std::size_t>(i)] = chart_ids[static_cast<std::size_t>(i)];
-    slots.push_back(GetChartSlot(chart_ids[static_cast<std::size_t>(i)]));
-  }
-  std::string description = StripExtension(FileNamePart(page_file));
-  std::string abbreviation;
-  if (auto page = ReadPageFile(page_file, 0, false)) {
-    description = page->Description().empty() ? description : page->Description();
-    abbreviation = TrimBlanks(page->ListAbbreviation());
-  }
-  e.Caption = PageEntryCaption(description, slots);
+  for (int i = 0; i < e.NumCharts; ++i) e.ChartIds[static_cast<std::size_t>(i)] = chart_ids[static_cast<std::size_t>(i)];
+  std::string description, abbreviation;
+  DescribePage(page_file, description, abbreviation);
+  e.Caption = PageEntryCaption(description, SlotsOfEntry(e));
   e.RowText = RowTextOf(abbreviation, e);
   return entry;
+}
+
+void RebuildEntryCaption(int entry) {
+  ChartViewEntry* e = ViewEntry(entry);
+  if (!e || e->NumCharts < 1) return;
+  std::string description, abbreviation;
+  DescribePage(e->PageFile, description, abbreviation);
+  e->Caption = PageEntryCaption(description, SlotsOfEntry(*e));
 }
 
 void SwapEntryCharts(int entry) {
@@ -122,18 +138,10 @@ void SetEntryCharts(int entry, const std::vector<int>& chart_ids) {
   ChartViewEntry* e = ViewEntry(entry);
   if (!e || chart_ids.empty()) return;
   e->NumCharts = static_cast<int>(std::min<std::size_t>(chart_ids.size(), 12));
-  std::vector<int> slots;
-  for (int i = 0; i < e->NumCharts; ++i) {
-    e->ChartIds[static_cast<std::size_t>(i)] = chart_ids[static_cast<std::size_t>(i)];
-    slots.push_back(GetChartSlot(chart_ids[static_cast<std::size_t>(i)]));
-  }
-  std::string description = StripExtension(FileNamePart(e->PageFile));
-  std::string abbreviation;
-  if (auto page = ReadPageFile(e->PageFile, 0, false)) {
-    description = page->Description().empty() ? description : page->Description();
-    abbreviation = TrimBlanks(page->ListAbbreviation());
-  }
-  e->Caption = PageEntryCaption(description, slots);
+  for (int i = 0; i < e->NumCharts; ++i) e->ChartIds[static_cast<std::size_t>(i)] = chart_ids[static_cast<std::size_t>(i)];
+  std::string description, abbreviation;
+  DescribePage(e->PageFile, description, abbreviation);
+  e->Caption = PageEntryCaption(description, SlotsOfEntry(*e));
   e->RowText = RowTextOf(abbreviation, *e);
 }
 

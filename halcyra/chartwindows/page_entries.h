@@ -44,6 +44,9 @@ std::string PageEntryCaption(const std::string& description, const std::vector<i
 int FindViewEntry(const std::string& page_file, const std::vector<int>& chart_ids);
 // Stores a page in an entry (caption, row text, charts) and returns the entry.
 int StorePageEntry(const std::string& page_file, const std::vector<int>& chart_ids);
+// The entry's tool tip built again from its page file and charts as they are now: a redrawn page
+// names its charts in their present order (after Swap) and with their present names.
+void RebuildEntryCaption(int entry);
 // Swap: the chart ids rotate left by one and the row text follows.
 void SwapEntryCharts(int entry);
 // The chart selection's choice: chart 1 of the entry becomes chart_id, and the row text keeps what

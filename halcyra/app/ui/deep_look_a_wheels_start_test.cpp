@@ -289,7 +289,9 @@ TEST_F(DeepLookADialPanelStartTest, ThePanelFollowsTheDialDrawnAfterAResize) {
   ASSERT_TRUE(test::WaitFor([&] { return wheel().CentreY != before.CentreY || wheel().InnerRadius != before.InnerRadius; }));
   ASSERT_TRUE(panel->isVisible());
   ASSERT_TRUE(test::WaitFor([&] { return std::fabs(PanelCentre(*panel) - WantedPanelCentre(wheel(), dpr)) <= 1.0; }));
-  EXPECT_EQ(panel->x(), left) << "the panel's left is set by the click on the hub";
+  // Across, it stays centred on the wheel drawn now, not where the click on the hub put it.
+  EXPECT_NEAR(panel->x() + panel->width() / 2.0, wheel().CentreX / dpr, 1.0);
+  EXPECT_NE(panel->x(), left) << "the smaller window draws the wheel at another centre";
   // ReDraw keeps it there.
   view.findChild<QPushButton*>("ReDrawButton")->click();
   EXPECT_NEAR(PanelCentre(*panel), WantedPanelCentre(wheel(), dpr), 1.0);

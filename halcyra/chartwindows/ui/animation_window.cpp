@@ -165,6 +165,9 @@ void AnimationWindow::Load() {
   moment_ = NowAsChartTime(zone_);
   chart_name_ = AnimChartNameOf(moment_);
   page_file_ = AnimationPageFile().empty() ? AnimationPageFor(1) : AnimationPageFile();
+  // Wheels or dials as the program draws them now: the chart view may have changed the choice since
+  // this window was last open.
+  cmb_wheel_type_->setCurrentIndex(WheelOrDial() == 1 ? 1 : 0);
   // The pointer panel waits for a click on a dial's hub.
   dial_panel_->hide();
   dial_wheel_ = 0;
@@ -309,6 +312,11 @@ void AnimationWindow::BuildControls() {
   v->addWidget(cmb_wheel_type_);
   connect(cmb_wheel_type_, &QComboBox::activated, this, [this](int index) {
     if (index != WheelOrDial()) WheelOrDial() = index;
+    // The pointer panel belongs to a dial.
+    if (index != 1) {
+      dial_panel_->hide();
+      dial_wheel_ = 0;
+    }
     RecalcAnimation(true);
   });
 
@@ -538,7 +546,7 @@ bool AnimationWindow::Draw(bool relayout) {
   if (dial_panel_->isVisible() && dial_wheel_ > 0) {
     if (const DisplayedPageSlot* page = DisplayedPage(kAnimationPageSlot); page && dial_wheel_ <= kPageWheelSlots) {
       const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
-      PlaceDialPanelTop(*dial_panel_, w.CentreY, w.InnerRadius, dpr, picture_->ImageOrigin().y());
+      PositionDialPanel(*dial_panel_, w.CentreX, w.CentreY, w.InnerRadius, dpr, picture_->ImageOrigin());
     }
   }
   picture_->update();
@@ -836,12 +844,9 @@ void AnimationWindow::ShowDialPanel(int wheel) {
   if (!page || wheel < 1 || wheel > kPageWheelSlots) return;
   const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(wheel - 1)];
   const qreal dpr = image_.isNull() ? 1.0 : image_.devicePixelRatio();
-  const QPointF origin = picture_->ImageOrigin();
   dial_panel_->adjustSize();
   DialPanelHeight() = dial_panel_->height();
-  // Centred on the wheel half the hub's radius above its centre; the pointer's list hangs below it.
-  dial_panel_->move(qRound(origin.x() + w.CentreX / dpr - dial_panel_->width() / 2.0), dial_panel_->y());
-  PlaceDialPanelTop(*dial_panel_, w.CentreY, w.InnerRadius, dpr, origin.y());
+  PositionDialPanel(*dial_panel_, w.CentreX, w.CentreY, w.InnerRadius, dpr, picture_->ImageOrigin());
   dial_panel_->show();
   dial_panel_->raise();
   dial_wheel_ = wheel;

@@ -270,8 +270,9 @@ void ChartPreviewWindow::StoreWheel(const std::vector<int>& slots, const std::st
     pnlDial_->hide();
     dragging_ = false;
   } else if (pnlDial_->isVisible()) {
-    // The panel follows the dial as drawn now; its left stays where the click on the hub put it.
-    PlaceDialPanelTop(*pnlDial_, wheel_.CentreY, wheel_.InnerRadius, devicePixelRatioF(), PictureOffset().y());
+    // The panel follows the dial as drawn now (a resized window draws it at another centre).
+    hy::PositionDialPanel(*pnlDial_, wheel_.CentreX, wheel_.CentreY, wheel_.InnerRadius, devicePixelRatioF(),
+                          PictureOffset());
   }
   UpdateChartItems();
 }
@@ -403,11 +404,8 @@ void ChartPreviewWindow::PositionDialPanel() {
   const qreal dpr = devicePixelRatioF();
   pnlDial_->adjustSize();
   DialPanelHeight() = pnlDial_->height();
-  // Half the hub's radius above its centre, the pointer's list below it; the picture is centred in
-  // the label.
-  const QPointF offset = PictureOffset();
-  pnlDial_->move(qRound(offset.x() + wheel_.CentreX / dpr - pnlDial_->width() / 2.0), pnlDial_->y());
-  PlaceDialPanelTop(*pnlDial_, wheel_.CentreY, wheel_.InnerRadius, dpr, offset.y());
+  // The picture is centred in the label.
+  hy::PositionDialPanel(*pnlDial_, wheel_.CentreX, wheel_.CentreY, wheel_.InnerRadius, dpr, PictureOffset());
   pnlDial_->raise();
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -29,6 +30,16 @@ std::function<void(ChartSelectionPanel&)>& Observer() {
   return observer;
 }
 }  // namespace
+
+int ChartSelectionPanelWidth(int frame_width, double scale) {
+  return static_cast<int>(std::nearbyint((frame_width + 327) * scale));
+}
+
+int MainWindowFrameWidth() {
+  const MainWindowBase* main = MainMenu();
+  if (!main) return 0;
+  return std::max(0, main->frameGeometry().width() - main->width());
+}
 
 void SetChartSelectionObserver(std::function<void(ChartSelectionPanel&)> observer) {
   Observer() = std::move(observer);
@@ -66,7 +77,11 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
     for (int i = 0; i < layout.Count(); ++i) list_->setColumnWidth(i, layout.Items[static_cast<std::size_t>(i)].Width);
   }
   v->addWidget(list_);
+  // The bottom panel: the two boxes one above the other, the buttons beside them, so that the row
+  // fits the panel's narrow fixed width.
   auto* bottom = new QHBoxLayout;
+  auto* boxes = new QVBoxLayout;
+  boxes->setSpacing(2);
   auto_apply_ = new QCheckBox("&Auto Apply", this);
   auto_apply_->setObjectName("chkAutoApply");
   auto* ok = new QPushButton("&OK", this);
@@ -76,8 +91,9 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
   cancel->setObjectName("btnCancel");
   transparent_ = new QCheckBox("&Transparent", this);
   transparent_->setObjectName("chkTransparent");
-  bottom->addWidget(auto_apply_);
-  bottom->addWidget(transparent_);
+  boxes->addWidget(auto_apply_);
+  boxes->addWidget(transparent_);
+  bottom->addLayout(boxes);
   bottom->addStretch();
   bottom->addWidget(ok);
   bottom->addWidget(cancel);
@@ -111,10 +127,12 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
     if (QTreeWidgetItem* item = list_->itemAt(at)) ClickRow(list_->indexOfTopLevelItem(item));
     edit_menu_->popup(list_->viewport()->mapToGlobal(at));
   });
-  resize(560, 420);
+  resize(327, 420);
   RestoreWindowPlacement(this, std::string(kWindow) + target_, 0);
-  // The panel keeps its width and is sized in height only, down to 200 pixels.
-  setFixedWidth(width());
+  // The panel is sized in height only, down to 200 pixels; its width is the one its frame allows.
+  const int frame = MainWindowFrameWidth();
+  const double scale = logicalDpiX() > 0 ? logicalDpiX() / 96.0 : 1.0;
+  setFixedWidth(std::max(1, ChartSelectionPanelWidth(frame, scale) - frame));
   setMinimumHeight(200);
   FillChartList(-1);
 }

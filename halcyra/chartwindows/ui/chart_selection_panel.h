@@ -52,6 +52,12 @@ class ChartSelectionPanel : public QDialog {
   QMenu* edit_menu_ = nullptr;
 };
 
+// The panel's outer width, its least and greatest alike: (the main window's frame width + 327) ×
+// scale pixels, a half rounded to even.
+int ChartSelectionPanelWidth(int frame_width, double scale);
+// The main window's outer width less its inner width, in pixels (0 without a main window).
+int MainWindowFrameWidth();
+
 // Opens the panel modally for `target` with the shown chart selected.
 void RunChartSelection(QWidget* parent, const std::string& target, int shown_chart_id,
                        std::function<void(int chart_id)> apply);

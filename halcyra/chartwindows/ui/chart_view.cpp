@@ -163,6 +163,9 @@ int AnimatedWheelCount(const std::string& page) {
   return std::clamp<int>(PageFileChartCount(page), 1, 5);
 }
 
+// 15 ÷ the screen's twips per pixel: 1 on a 96-dots-per-inch screen.
+double ScreenScaleOf(const QWidget& w) { return w.logicalDpiY() > 0 ? w.logicalDpiY() / 96.0 : 1.0; }
+
 }  // namespace
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::ChartView>()) {
@@ -197,6 +200,8 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->SwapButton, &QPushButton::clicked, this, &ChartView::SwapCharts);
   connect(ui_->ImageButton, &QPushButton::clicked, this, &ChartView::CopySendCommand);
   connect(ui_->QuitButton, &QPushButton::clicked, this, &ChartView::Quit);
+  // The Quit button has a fixed place in the panel (Layout sets it), not the foot of the column.
+  ui_->panelLayout->removeWidget(ui_->QuitButton);
   // Features of other windows that are not here yet stay disabled.
   connect(ui_->SaveButton, &QPushButton::clicked, this, &ChartView::SaveChart);
   // Animate: the animation takes the place of this window, with as many wheels as the shown page
@@ -659,6 +664,10 @@ bool ChartView::Redraw() {
   const MessageOwnerScope owner(this);
   // Drawing makes the page's charts current in turn; the current chart is given back after.
   const CurrentChartKept kept;
+  // The row's tool tip names the page's charts as they stand now: in their order after Swap, by
+  // their present names.
+  RebuildEntryCaption(e);
+  if (QListWidgetItem* item = ui_->ChartList->currentItem()) item->setToolTip(Q(entry->Caption));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QSize size = PictureSizeFor(e);
   const qreal dpr = devicePixelRatioF();
@@ -724,7 +733,7 @@ bool ChartView::Redraw() {
       const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
       const PageHitResult hub = HitTestChartPage(e, w.CentreX, w.CentreY);
       still_dial = hub.Kind == 7 && hub.Wheel == dial_wheel_;
-      if (still_dial) PlaceDialPanelTop(*dial_panel_, w.CentreY, w.InnerRadius, dpr);
+      if (still_dial) PositionDialPanel(*dial_panel_, w.CentreX, w.CentreY, w.InnerRadius, dpr);
     }
     if (!still_dial) HideDialPanel();
   }
@@ -949,9 +958,7 @@ void ChartView::ShowDialPanel(int wheel) {
   const qreal dpr = images_[static_cast<std::size_t>(shown_entry_)].devicePixelRatio();
   dial_panel_->adjustSize();
   DialPanelHeight() = dial_panel_->height();
-  // Centred on the wheel half the hub's radius above its centre; the pointer's list hangs below it.
-  dial_panel_->move(qRound(w.CentreX / dpr - dial_panel_->width() / 2.0), dial_panel_->y());
-  PlaceDialPanelTop(*dial_panel_, w.CentreY, w.InnerRadius, dpr);
+  PositionDialPanel(*dial_panel_, w.CentreX, w.CentreY, w.InnerRadius, dpr);
   dial_panel_->show();
   dial_panel_->raise();
   dial_wheel_ = wheel;
@@ -1156,8 +1163,9 @@ void ChartView::showEvent(QShowEvent* event) {
 
 void ChartView::Layout() {
   if (isMinimized()) return;
-  // A short window (at most 560 pixels) keeps only the commands used most.
-  const bool compact = height() <= 560;
+  // A short window (its outer height at most 8400 twips) keeps only the commands used most.
+  const double scale = ScreenScaleOf(*this);
+  const bool compact = frameGeometry().height() <= qRound(8400 / 15.0 * scale);
   // The page sizes are chosen through the page's own formats: the list stays hidden in both layouts.
   ui_->cmbPageSize->setVisible(false);
   for (QWidget* w : {static_cast<QWidget*>(ui_->btnPage), static_cast<QWidget*>(ui_->btnCharts),
@@ -1165,11 +1173,26 @@ void ChartView::Layout() {
                      static_cast<QWidget*>(ui_->animPage)}) {
     w->setVisible(!compact);
   }
+  PlaceQuitButton(compact, scale);
   const int e = SelectedEntry();
   if (e > 0 && isVisible()) {
     const QSize wanted = PictureSizeFor(e);
     if (images_[static_cast<std::size_t>(e)].deviceIndependentSize().toSize() != wanted) Redraw();
   }
+}
+
+int QuitButtonTop(bool compact, double screen_scale) {
+  return qRound((compact ? 6420 : 7500) / 14.0 * screen_scale);
+}
+
+void ChartView::PlaceQuitButton(bool compact, double scale) {
+  QWidget* panel = ui_->picPanel;
+  const QMargins m = ui_->panelLayout->contentsMargins();
+  const int height = ui_->QuitButton->sizeHint().height();
+  int top = QuitButtonTop(compact, scale);
+  // A window shorter than the place keeps the button in reach at the panel's foot.
+  if (panel->height() > 0) top = std::max(0, std::min(top, panel->height() - m.bottom() - height));
+  ui_->QuitButton->setGeometry(m.left(), top, std::max(1, panel->width() - m.left() - m.right()), height);
 }
 
 void ChartView::closeEvent(QCloseEvent* event) {

@@ -122,6 +122,7 @@ class ChartView : public QWidget {
   bool OpenPage(const std::string& page_file, const std::vector<int>& chart_ids);
   void BuildMenus();
   void Layout();
+  void PlaceQuitButton(bool compact, double scale);
   void RowSelected();
   void FillRows();
   bool Redraw();
@@ -159,6 +160,10 @@ class ChartView : public QWidget {
   std::array<int, 18> size_index_{};  // chosen page size of each entry (1-based, 0 the best)
   int record_entry_ = 0;  // the entry whose next drawing is a showing a task list records
 };
+
+// The top of the panel's Quit button in panel pixels: 6420 ÷ 14 × scale in the compact layout,
+// 7500 ÷ 14 × scale in the full one.
+int QuitButtonTop(bool compact, double screen_scale);
 
 // The one chart view of the run, made on first use.
 ChartView& ChartViewWindow();

@@ -35,7 +35,6 @@ EventSelectionPanel::EventSelectionPanel(int slot, std::function<void(int)> on_a
     events_ = SlotEvents(slot_);
     SetChartName(ChartTable(slot_).Record.Details.Name);
   }
-  ui_->btnApply->setVisible(static_cast<bool>(on_apply_));
   connect(ui_->lstEvents, &QListWidget::itemClicked, this, [this] {
     if (ui_->chkAutoApply->isChecked()) Apply();
   });
@@ -74,6 +73,8 @@ void EventSelectionPanel::FillEventSelList(int select_index) {
 }
 
 void EventSelectionPanel::UpdateButtons() {
+  // Apply stays in view for every opener; only an opener that follows the choice at once (the
+  // animation window) enables it, the subsidiary-chart dialog reads the choice after OK.
   const bool any = ui_->lstEvents->count() > 0;
   ui_->btnSelect->setEnabled(any);
   ui_->btnApply->setEnabled(any && on_apply_);

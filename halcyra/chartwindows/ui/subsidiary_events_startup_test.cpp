@@ -85,8 +85,14 @@ TEST_F(SubsidiaryEventsStartupTest, EventsButtonPicksALifeEventForTheProgression
     panel_seen = true;
     test::Screenshot(*panel, "event_selection_from_subsidiary.png");
     EXPECT_TRUE(panel->windowTitle().startsWith("Event Selection - Millennium Baby"));
-    // Opened from this dialog the panel offers no Apply: the dialog reads the choice afterwards.
-    EXPECT_FALSE(panel->findChild<QPushButton*>("btnApply")->isVisible());
+    // Opened from this dialog Apply and Auto apply are there but disabled: the dialog reads the
+    // choice after OK.
+    auto* apply = panel->findChild<QPushButton*>("btnApply");
+    EXPECT_TRUE(apply->isVisible());
+    EXPECT_FALSE(apply->isEnabled());
+    auto* auto_apply = panel->findChild<QCheckBox*>("chkAutoApply");
+    EXPECT_TRUE(auto_apply->isVisible());
+    EXPECT_FALSE(auto_apply->isEnabled());
     auto* list = panel->findChild<QListWidget*>("lstEvents");
     EXPECT_EQ(list->count(), 0);
     panel->findChild<QPushButton*>("btnEventsEdit")->click();
