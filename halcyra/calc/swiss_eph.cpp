@@ -59,6 +59,13 @@ std::string TrimNull(const char* text) {
 
 // "SwissEph file 'X' not found in PATH 'Y'" -> X and Y.
 bool ParseMissingFile(const std::string& message, std::string& file, std::string& folder) {
+  // A fictitious body without elements: its orbital elements file is not in the folder. The
+  // library does not name the file; the body is left out as a point whose file is missing.
+  if (message.find("no elements for fictitious body") != std::string::npos) {
+    file = "seorbel.txt";
+    folder = SwissEphState().Path;
+    return true;
+  }
   static const std::string kHead = "SwissEph file '";
   static const std::string kMid = "' not found in PATH '";
   auto a = message.find(kHead);

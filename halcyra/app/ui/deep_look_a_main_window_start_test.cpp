@@ -215,7 +215,13 @@ TEST_F(DeepLookAMainWindowStartTest, TheChartPanelsKeepTheirSizesAndStandCentred
     EXPECT_NEAR(preview->x(), free * 3 / 7, 1);
     EXPECT_NEAR(list->x() - preview->geometry().right() - 1, free / 7, 1);
     EXPECT_EQ(preview->y(), list->y());
-    EXPECT_NEAR(preview->y(), area->height() - preview->geometry().bottom() - 1, 1);
+    // The free height is shared equally above the Current Settings panel, between it and the chart
+    // panels, and below them.
+    auto* info = w.findChild<QWidget*>("PanelInfo");
+    ASSERT_NE(info, nullptr);
+    const int below = area->height() - preview->geometry().bottom() - 1;
+    EXPECT_NEAR(preview->y() - info->geometry().bottom() - 1, below, 1);
+    EXPECT_NEAR(info->y(), below, 1);
   }
   // A window smaller than the design keeps them at their sizes, side by side from the left edge
   // with no margin or space between them: they run under the bars rather than shrink.

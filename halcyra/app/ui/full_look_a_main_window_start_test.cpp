@@ -121,7 +121,8 @@ TEST_F(FullLookAMainWindowStartTest, ThePanelsStandAtTheirSizesCentredUnderTheBa
   EXPECT_EQ(preview->size(), preview_size);
   EXPECT_EQ(list->size(), list_size);
   EXPECT_EQ(preview->x(), 0);
-  if (info->isVisible()) EXPECT_EQ(info->size(), info_size);
+  // The settings panel is as wide as the two chart panels and the space between them, none here.
+  if (info->isVisible()) EXPECT_EQ(info->size(), QSize(preview_size.width() + list_size.width(), info_size.height()));
 
   // The three captions, bold; no line of the main window's own names the current chart.
   const std::pair<const char*, const char*> captions[] = {

@@ -100,8 +100,10 @@ TEST_F(FullLookBPlacesStartTest, TheSearchPlaceListHoldsTheRememberedPlacesAndAC
     emit list->activated(paris);
     EXPECT_EQ(list->currentText().toStdString(), "Paris");
     EXPECT_EQ(d.findChild<QLineEdit*>("Country")->text().toStdString(), "France");
-    EXPECT_EQ(d.findChild<QLineEdit*>("Latitude")->text().toStdString(), "48N51");
-    EXPECT_TRUE(d.findChild<QLineEdit*>("Longitude")->text().endsWith("E21"))
+    // The atlas's Paris, to the second.
+    EXPECT_TRUE(d.findChild<QLineEdit*>("Latitude")->text().startsWith(QString::fromUtf8("48°N51'")))
+        << d.findChild<QLineEdit*>("Latitude")->text().toStdString();
+    EXPECT_TRUE(d.findChild<QLineEdit*>("Longitude")->text().startsWith(QString::fromUtf8("002°E20'")))
         << d.findChild<QLineEdit*>("Longitude")->text().toStdString();
     // Today's zone at Paris: Central European time or its summer time.
     EXPECT_TRUE(d.findChild<QLineEdit*>("TimezoneEntry")->text().startsWith("CE"))

@@ -137,8 +137,8 @@ TEST_F(FullLookFaultPlaceStartTest, APlaceChosenWhenARememberedPlaceIsLookedUpAg
   ASSERT_TRUE(entered);
   ASSERT_EQ(offered.size(), 2u) << ::testing::PrintToString(offered);
   EXPECT_EQ(country.toStdString(), "Canada");
-  EXPECT_TRUE(latitude.startsWith("46N")) << latitude.toStdString();
-  EXPECT_TRUE(longitude.startsWith("60W")) << longitude.toStdString();
+  EXPECT_TRUE(latitude.startsWith(QString::fromUtf8("46°N"))) << latitude.toStdString();
+  EXPECT_TRUE(longitude.startsWith(QString::fromUtf8("060°W"))) << longitude.toStdString();
   EXPECT_TRUE(zone.startsWith("ADT")) << zone.toStdString();  // Atlantic daylight time in July
   ASSERT_EQ(window_->GetChartCount(), before + 1);
   const ChartDetails& cast = ChartTable(CurrentChart()).Record.Details;

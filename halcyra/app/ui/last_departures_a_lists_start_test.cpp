@@ -294,7 +294,7 @@ TEST_F(LastDeparturesASecondLookStartTest, LineWidthsAndTheSettingsPanel) {
   dialog->close();
 
   // The panel's 2 x 7 cells: top and left lines light, bottom and right lines in the dark shadow.
-  auto* panel = w.findChild<QGroupBox*>("Info");
+  auto* panel = w.findChild<QWidget*>("Info");
   ASSERT_TRUE(panel);
   ASSERT_TRUE(WaitFor([&] { return panel->isVisible() && panel->height() > 50; }));
   const QImage picture = panel->grab().toImage();

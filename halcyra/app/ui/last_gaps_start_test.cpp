@@ -299,12 +299,14 @@ TEST_F(LastGapsStartTest, TheFirstActivationAsksTheFirstRunQuestionsOnce) {
   // The news links are offered from the internet only where a website is set to fetch them from.
   MainSettings().WebsiteAddress = "https://halcyra.org/";
   boxes_->shown.clear();
+  // The first activation is of the shown window.
+  window_->show();
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(window_.get(), &activate);
   QApplication::processEvents();
   std::vector<std::string> asked;
   for (const MessageRequest& m : boxes_->shown) asked.push_back(m.title);
-  EXPECT_EQ(asked, (std::vector<std::string>{"Check for Updates?", "Vantor"}));
+  ASSERT_EQ(asked, (std::vector<std::string>{"Check for Updates?", "Vantor"}));
   EXPECT_EQ(boxes_->shown[0].prompt, kFirstRunUpdateOffer);
   EXPECT_EQ(boxes_->shown[1].prompt, kFirstRunNewsOffer);
   EXPECT_EQ(ReadIniNumber(kSecProduct, "FirstRun", -1), 0);

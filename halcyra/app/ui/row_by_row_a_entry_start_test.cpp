@@ -331,8 +331,11 @@ TEST_F(RowByRowADerivedChartPlacesStartTest, RememberedPlacesAreListedAndAPickFi
   RunLoop(50);
   EXPECT_EQ(place->currentText(), "Paris");
   EXPECT_EQ(derived.findChild<QLineEdit*>("Country")->text(), "France");
-  EXPECT_EQ(derived.findChild<QLineEdit*>("Latitude")->text().toStdString(), FormatLatitude(48.85f));
-  EXPECT_EQ(derived.findChild<QLineEdit*>("Longitude")->text().toStdString(), FormatLongitude(-2.35f));
+  // The place found again in the atlas gives all its fields: Paris's coordinates to the second.
+  EXPECT_TRUE(derived.findChild<QLineEdit*>("Latitude")->text().startsWith(QString::fromUtf8("48°N51'")))
+      << derived.findChild<QLineEdit*>("Latitude")->text().toStdString();
+  EXPECT_TRUE(derived.findChild<QLineEdit*>("Longitude")->text().startsWith(QString::fromUtf8("002°E20'")))
+      << derived.findChild<QLineEdit*>("Longitude")->text().toStdString();
   EXPECT_EQ(derived.findChild<QLineEdit*>("TimezoneEntry")->text(), "CET -1:00");
   derived.close();
 }

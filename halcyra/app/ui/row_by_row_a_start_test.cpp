@@ -157,7 +157,7 @@ TEST_F(RowByRowACurrentSettingsStartTest, CaptionsAndValuesStandAtTheirFractions
   for (const QSize size : {QSize(1900, 1000), QSize(1200, 800)}) {
     w.resize(size);
     QTest::qWait(50);
-    auto* info = w.findChild<QGroupBox*>("Info");
+    auto* info = w.findChild<QWidget*>("Info");
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(info->isVisible());
     const double width = info->width();

@@ -123,7 +123,7 @@ class RowByRowB : public test::ProgramRunTest {
 
 class RowByRowBUserPointsBoxStartTest : public RowByRowB {};
 
-TEST_F(RowByRowBUserPointsBoxStartTest, WithoutUserPointsTheBoxShowsItsHeadingWithoutAFrame) {
+TEST_F(RowByRowBUserPointsBoxStartTest, WithoutUserPointsTheBoxIsNotDrawn) {
   MainWindow& w = StartWithChart("London 2000");
   ASSERT_EQ(NumPoints(), 50) << "a fresh home has no user-defined points";
 
@@ -175,11 +175,10 @@ TEST_F(RowByRowBUserPointsBoxStartTest, WithoutUserPointsTheBoxShowsItsHeadingWi
   ASSERT_TRUE(view.isVisible());
   test::Screenshot(view, "row_by_row_b_no_user_points.png");
 
-  // The heading row alone, drawn without a frame; the other boxes keep theirs.
-  ASSERT_EQ(by_kind.count(83), 1u) << "the user-defined points box was not drawn";
-  EXPECT_EQ(by_kind[83], "USER-DEFINED POINTS|");
-  ASSERT_EQ(outline_changed.count(83), 1u);
-  EXPECT_EQ(outline_changed[83], 0);
+  // Without user-defined points the page does not draw the box at all, heading and frame
+  // included; the other boxes keep theirs.
+  EXPECT_EQ(by_kind.count(83), 0u) << "the user-defined points box was filled: " << by_kind[83];
+  EXPECT_EQ(outline_changed.count(83), 0u) << "the user-defined points box was drawn";
   ASSERT_EQ(outline_changed.count(34), 1u);
   EXPECT_GT(outline_changed[34], 0) << "the fixed star aspects box draws no frame: the check sees nothing";
   window_->SkipUnsavedCheck = true;

@@ -151,8 +151,9 @@ TEST_F(ZoneInForceStartTest, EveryLineSeparatorAndEventChartReadsTheZoneInForce)
        {"ACST", "ACDT"}},
       {"Adelaide of the place files", "Adelaide", "Australia", "34S55", "138E35", "ACST -9:30", false, true,
        {"ACST", "ACDT"}},
-      // The place files' "SA" names no country of the atlas: the place keeps its own zone.
-      {"Adelaide, SA, unknown to the atlas", "Adelaide", "SA", "34S55", "138E35", "ACST -9:30", false, true,
+      // A country the atlas does not know (a state's abbreviation, "SA", is found as the state):
+      // the place keeps its own zone.
+      {"Adelaide, Ozland, unknown to the atlas", "Adelaide", "Ozland", "34S55", "138E35", "ACST -9:30", false, true,
        {"ACST"}},
   };
   for (const PlaceCase& c : cases) {

@@ -467,21 +467,20 @@ void ClientDetailsWindow::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
     if (ClientListShown()) {
-      // Beside the client list, the frames' tops level and 100 twips between them. The window
-      // manager has not framed this window yet, so a move alone would put the window's own area
-      // where the frame belongs: the native window is told that the place is its frame's.
+      // Beside the client list, the frames' tops level and 100 twips between them; where there is
+      // no room right of the list the frame is pulled left onto the screen, at the list's top still.
+      // This window is not framed yet: its frame is taken to be as the list's, and it is placed by
+      // its own area, as the window manager places a window it has not framed.
       const ClientListWindow& list_window = ClientListForm();
       const QRect list = list_window.frameGeometry();
-      QPoint frame_at(list.x() + list.width() + static_cast<int>(std::lround(100.0 / ScreenTwips().x)), list.y());
-      // Where there is no room right of the list the frame is pulled left onto the screen, at the
-      // list's top still. Not yet framed, this window's frame is taken to be as wide as the list's.
+      const QPoint inside = list_window.geometry().topLeft() - list.topLeft();
       const int frame_width = width() + (list.width() - list_window.width());
+      QPoint frame_at(list.x() + list.width() + static_cast<int>(std::lround(100.0 / ScreenTwips().x)), list.y());
       if (const QScreen* screen = list_window.screen()) {
         const QRect room = screen->availableGeometry();
         frame_at.setX(std::max(room.left(), std::min(frame_at.x(), room.right() + 1 - frame_width)));
       }
-      move(frame_at);
-      if (QWindow* handle = windowHandle()) handle->setFramePosition(frame_at);
+      move(frame_at + inside);
     } else {
       RestoreWindowPlacement(this, kWindowName, 0);
     }
