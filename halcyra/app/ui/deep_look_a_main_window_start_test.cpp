@@ -216,12 +216,12 @@ TEST_F(DeepLookAMainWindowStartTest, TheChartPanelsKeepTheirSizesAndStandCentred
     EXPECT_NEAR(list->x() - preview->geometry().right() - 1, free / 7, 1);
     EXPECT_EQ(preview->y(), list->y());
     // The free height is shared equally above the Current Settings panel, between it and the chart
-    // panels, and below them.
+    // panels, and below them (the remainder of the share below).
     auto* info = w.findChild<QWidget*>("PanelInfo");
     ASSERT_NE(info, nullptr);
     const int below = area->height() - preview->geometry().bottom() - 1;
-    EXPECT_NEAR(preview->y() - info->geometry().bottom() - 1, below, 1);
-    EXPECT_NEAR(info->y(), below, 1);
+    EXPECT_NEAR(preview->y() - info->geometry().bottom() - 1, below, 2);
+    EXPECT_NEAR(info->y(), below, 2);
   }
   // A window smaller than the design keeps them at their sizes, side by side from the left edge
   // with no margin or space between them: they run under the bars rather than shrink.

@@ -38,8 +38,17 @@ QPoint BesideTheList(const QRect& list, const QRect& details) {
 }
 
 void ExpectBesideTheList(const QRect& list, const QRect& details, const char* when) {
-  EXPECT_EQ(details.topLeft(), BesideTheList(list, details))
-      << when << ": list " << test::RectText(list) << ", details " << test::RectText(details);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QPoint beside = BesideTheList(list, details);
+  const std::string seen = std::string(when) + ": list " + test::RectText(list) + ", details " + test::RectText(details);
+  EXPECT_EQ(details.top(), list.top()) << seen;
+  if (beside.x() > list.right()) {
+    EXPECT_EQ(details.left(), beside.x()) << seen;
+  } else {
+    // No room right of the list: pulled left, wholly on the screen.
+    EXPECT_LE(details.right(), screen.right()) << seen;
+    EXPECT_GE(details.left(), screen.left()) << seen;
+  }
 }
 
 TEST_F(FullLookBClientDetailsInnerStartTest, DISABLED_ClientDetailsStandsBesideTheListAtEveryOpening) {

@@ -469,8 +469,7 @@ void ClientDetailsWindow::showEvent(QShowEvent* event) {
     if (ClientListShown()) {
       // Beside the client list, the frames' tops level and 100 twips between them; where there is
       // no room right of the list the frame is pulled left onto the screen, at the list's top still.
-      // This window is not framed yet: its frame is taken to be as the list's, and it is placed by
-      // its own area, as the window manager places a window it has not framed.
+      // Not framed yet, this window's frame is taken to be as the list's.
       const ClientListWindow& list_window = ClientListForm();
       const QRect list = list_window.frameGeometry();
       const QPoint inside = list_window.geometry().topLeft() - list.topLeft();
@@ -480,12 +479,21 @@ void ClientDetailsWindow::showEvent(QShowEvent* event) {
         const QRect room = screen->availableGeometry();
         frame_at.setX(std::max(room.left(), std::min(frame_at.x(), room.right() + 1 - frame_width)));
       }
-      move(frame_at + inside);
+      // Framed before (shown earlier in the run), its native window is placed by its frame. Never
+      // framed, the window is placed by its own area inside a frame as the list's.
+      QWindow* handle = windowHandle();
+      if (framed_before_ && handle) {
+        move(frame_at);
+        handle->setFramePosition(frame_at);
+      } else {
+        move(frame_at + inside);
+      }
     } else {
       RestoreWindowPlacement(this, kWindowName, 0);
     }
   }
   QDialog::showEvent(event);
+  framed_before_ = true;
   RefreshAppointmentList();
 }
 

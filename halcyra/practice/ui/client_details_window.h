@@ -74,6 +74,7 @@ class ClientDetailsWindow : public QDialog {
   bool data_changed_ = false;
   bool loading_ = false;
   bool placed_ = false;
+  bool framed_before_ = false;  // shown before in this run: placed by its frame
   int history_key_ = 3;
   Qt::SortOrder history_order_ = Qt::AscendingOrder;
 };
