@@ -26,7 +26,11 @@ namespace {
 class WindowAwareBackend : public test::AnsweringBackend {
  public:
   MessageAnswer Show(const MessageRequest& request) override {
-    if (request.prompt.find("Left out: Chiron and the main asteroids (seas_18.se1)") != std::string::npos) {
+    // The points left out are named in one line (the orbital elements file's too, where the folder
+    // has none).
+    const std::size_t left_out = request.prompt.find("Left out: ");
+    if (left_out != std::string::npos &&
+        request.prompt.find("Chiron and the main asteroids (seas_18.se1)", left_out) != std::string::npos) {
       missing_file_reported_over_window = TheMainWindow() != nullptr;
     }
     MessageAnswer answer = AnsweringBackend::Show(request);
