@@ -196,6 +196,11 @@ class AccessKeyLeave : public QObject {
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* window = qobject_cast<QWidget*>(receiver); window && window->isWindow() && window->isModal())
+        ++modal_shows_;
+      return false;
+    }
     if (event->type() != QEvent::Shortcut) return false;
     auto* button = qobject_cast<QAbstractButton*>(receiver);
     if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
@@ -206,12 +211,18 @@ class AccessKeyLeave : public QObject {
     QWidget* field = FieldOf(focus);
     if (!field->property(kLeaveWatched).toBool() && !focus->property(kLeaveWatched).toBool()) return false;
     const unsigned before = g_leaves_run;
+    const unsigned shows_before = modal_shows_;
     button->setFocus(Qt::ShortcutFocusReason);
     if (g_leaves_run == before) return false;
+    // A box or a list the step brought up takes the press, as it takes a click's.
+    if (modal_shows_ != shows_before) return true;
     // A failed step has put the focus back, or will from the loop (g_going_back).
     const bool back = g_going_back || InsideField(field, button->window()->focusWidget());
     return back;
   }
+
+ private:
+  unsigned modal_shows_ = 0;  // modal windows shown so far
 };
 
 }  // namespace
