@@ -1045,7 +1045,8 @@ std::string DynamicPrintPrompt(QPrinter& printer) {
   int header_lines = 1;
   for (std::size_t at = header.find("\r\n"); at != std::string::npos; at = header.find("\r\n", at + 2)) ++header_lines;
   const int total = DynamicReport(0).TranLines() + header_lines;
-  const int pages = total / per_page + 1;
+  // A report that fills its last page exactly takes no page more.
+  const int pages = (total - 1) / per_page + 1;
   const int last = (total - 1) % per_page + 1;
   return "Send " + std::to_string(pages) + " pages to printer? (Last page has " + std::to_string(last) + " lines)";
 }
