@@ -94,10 +94,9 @@ function(hy_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} hy_testsupport GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_compile_options(${name} PRIVATE ${HY_TEST_COMPILE_OPTIONS})
-  target_compile_definitions(${name} PRIVATE
-    ${HY_TEST_COMPILE_DEFINITIONS}
-    HY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
-    HY_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  # No path of this checkout on the command line: a test that needs the data folder asks
+  # test::SourceDataDir(), and the tests compile alike in every checkout, found in the compiler cache.
+  target_compile_definitions(${name} PRIVATE ${HY_TEST_COMPILE_DEFINITIONS})
   if(HALCYRA_PCH)
     target_precompile_headers(${name} REUSE_FROM hy_pch_tests)
   endif()

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "halcyra/program/main_settings.h"
+#include "tests/test_support.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/interps/interp_files.h"
 #include "halcyra/interps/interp_generator.h"
@@ -106,7 +107,7 @@ class InterpTest : public ReportTest {
     ASSERT_TRUE(WriteFileAtomically(folder_ + base + ".int", BuildIntFile(layout)));
   }
   void InstallShippedFiles() {
-    const QDir shipped(QString(HY_SOURCE_DATA_DIR) + "/defaults/Interpretations");
+    const QDir shipped(QString::fromStdString(test::SourceDataDir()) + "defaults/Interpretations");
     for (const QString& name : shipped.entryList(QDir::Files))
       ASSERT_TRUE(QFile::copy(shipped.filePath(name), QString::fromStdString(folder_) + name));
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "halcyra/program/rulerships.h"
+#include "tests/test_support.h"
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/reports/dignity_engine.h"
@@ -670,7 +671,7 @@ TEST(SabianOracleTest, RichTextIsReadAndSplitAtWholeWordMarkers) {
 }
 
 TEST_F(TraditionalReportTest, TheShippedOracleHoldsThreeHundredSixtyTexts) {
-  const std::optional<std::string> bytes = ReadWholeFile(std::string(HY_SOURCE_DATA_DIR) + "/Sabian.Oracle.bin");
+  const std::optional<std::string> bytes = ReadWholeFile(test::SourceDataDir() + "Sabian.Oracle.bin");
   ASSERT_TRUE(bytes);
   const std::string text = RtfToText(*bytes);
   EXPECT_EQ(text.rfind("Degree 1", 0), 0u);
