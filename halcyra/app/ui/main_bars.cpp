@@ -36,6 +36,7 @@
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/app/ui/item_list_layout.h"
 #include "halcyra/app/ui/news_links.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/app/ui/main_window.h"
@@ -646,26 +647,12 @@ std::string EclipseNotice(double jd_ut, float zone_hours) {
 namespace {
 // A row of boxes at their own widths, a fixed spacing apart, centred in the frame; a frame narrower
 // than the row cuts both ends rather than squeezing a box or hiding the row.
-class CentredRowLayout : public QLayout {
+class CentredRowLayout : public ItemListLayout {
  public:
-  CentredRowLayout(QWidget* parent, int gap) : QLayout(parent), gap_(gap) {
+  CentredRowLayout(QWidget* parent, int gap) : ItemListLayout(parent), gap_(gap) {
     setContentsMargins(0, 0, 0, 0);
     setSizeConstraint(QLayout::SetNoConstraint);
     parent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  }
-  ~CentredRowLayout() override {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-  }
-  void addItem(QLayoutItem* item) override { items_.push_back(item); }
-  int count() const override { return static_cast<int>(items_.size()); }
-  QLayoutItem* itemAt(int index) const override {
-    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
-  }
-  QLayoutItem* takeAt(int index) override {
-    if (index < 0 || index >= count()) return nullptr;
-    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
-    items_.erase(items_.begin() + index);
-    return item;
   }
   QSize sizeHint() const override {
     int width = 0, height = 0;
@@ -692,38 +679,21 @@ class CentredRowLayout : public QLayout {
 
  private:
   int gap_;
-  std::vector<QLayoutItem*> items_;
 };
 
-// The Current Settings panel: each of its cells (a caption and its value) stands raised, its top and
-// left lines in the 3-D highlight colour, its bottom and right lines in the 3-D dark shadow.
 // The Current Settings panel's rows: two columns of seven cells, each cell half the panel wide and
 // a seventh of its height. The left column's captions start at 2 % of the panel's width and their
 // values at 20 %; the right column's at 52 % and 75 %.
-class SettingsPanelLayout : public QLayout {
+class SettingsPanelLayout : public ItemListLayout {
  public:
   static constexpr double kX1 = 0.02, kX2 = 0.20, kX3 = 0.52, kX4 = 0.75;
-  using QLayout::QLayout;
-  ~SettingsPanelLayout() override {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-  }
+  using ItemListLayout::ItemListLayout;
   // Captions and values are added in row order: caption 1, value 1, caption 2, ...
-  void addItem(QLayoutItem* item) override { items_.push_back(item); }
-  int count() const override { return static_cast<int>(items_.size()); }
-  QLayoutItem* itemAt(int index) const override {
-    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
-  }
-  QLayoutItem* takeAt(int index) override {
-    if (index < 0 || index >= count()) return nullptr;
-    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
-    items_.erase(items_.begin() + index);
-    return item;
-  }
   QSize sizeHint() const override {
     // Wide enough for every caption in its share of the width; seven lines of the tallest text.
     int width = 0, line = 0;
     for (int i = 0; i < count(); ++i) {
-      const QSize hint = items_[static_cast<std::size_t>(i)]->sizeHint();
+      const QSize hint = items_[i]->sizeHint();
       line = std::max(line, hint.height());
       if (i % 2 == 0) {
         const double share = i / 2 < 7 ? kX2 - kX1 : kX4 - kX3;
@@ -756,15 +726,14 @@ class SettingsPanelLayout : public QLayout {
       const int x1 = static_cast<int>(std::lround(w * (right ? kX3 : kX1)));
       const int x2 = static_cast<int>(std::lround(w * (right ? kX4 : kX2)));
       const int end = right ? cells.width() : cells.width() / 2;
-      items_[static_cast<std::size_t>(i)]->setGeometry(QRect(x1, top, std::max(0, x2 - x1), height));
-      items_[static_cast<std::size_t>(i + 1)]->setGeometry(QRect(x2, top, std::max(0, end - x2 - 2), height));
+      items_[i]->setGeometry(QRect(x1, top, std::max(0, x2 - x1), height));
+      items_[i + 1]->setGeometry(QRect(x2, top, std::max(0, end - x2 - 2), height));
     }
   }
-
- private:
-  std::vector<QLayoutItem*> items_;
 };
 
+// The Current Settings panel: each of its cells (a caption and its value) stands raised, its top and
+// left lines in the 3-D highlight colour, its bottom and right lines in the 3-D dark shadow.
 class SettingsCells : public QWidget {
  public:
   using QWidget::QWidget;

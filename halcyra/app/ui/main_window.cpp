@@ -52,6 +52,7 @@
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_background.h"
+#include "halcyra/app/ui/item_list_layout.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/news_links.h"
 #include "halcyra/app/ui/window_help.h"
@@ -166,24 +167,15 @@ QRect WheelSquareClearOf(const QSize& size, const std::vector<QRect>& boxes) {
 // the pair centred with three sevenths of the free width on each side and one seventh between them,
 // the Current Settings panel above them. The pair is 800 pixels wide, the width of the smallest
 // screen the program is used on.
-class ChartPanelsLayout : public QLayout {
+class ChartPanelsLayout : public ItemListLayout {
  public:
   static constexpr QSize kPreviewSize{380, 400};
   static constexpr QSize kListSize{420, 400};
 
   // The items in order: the preview, the list, then (when added) the Current Settings panel.
-  explicit ChartPanelsLayout(QWidget* parent) : QLayout(parent) {
+  explicit ChartPanelsLayout(QWidget* parent) : ItemListLayout(parent) {
     setContentsMargins(0, 0, 0, 0);
     setSizeConstraint(QLayout::SetNoConstraint);
-  }
-  ~ChartPanelsLayout() override {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-  }
-  void addItem(QLayoutItem* item) override { items_.append(item); }
-  int count() const override { return static_cast<int>(items_.size()); }
-  QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-  QLayoutItem* takeAt(int index) override {
-    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
   }
   QSize sizeHint() const override {
     return {kPreviewSize.width() + kListSize.width() + 2 * kSpacing, kPreviewSize.height() + InfoHeight() + 3 * kSpacing};
@@ -224,7 +216,6 @@ class ChartPanelsLayout : public QLayout {
     return items_[2]->sizeHint().height();
   }
   static constexpr int kSpacing = 6;
-  QList<QLayoutItem*> items_;
 };
 
 // A panel's caption: bold, in the platform's caption font (larger when the fonts are forced to
