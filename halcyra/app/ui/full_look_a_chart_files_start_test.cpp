@@ -55,10 +55,7 @@ class FullLookAChartFiles : public test::ProgramRunTest {
   // The program started and the charts named cast through Chart > New and saved into the chart
   // file Chart > Save proposes; Chart > Open then shows that file.
   ChartDatabaseDialog& StartWithSavedCharts(const std::vector<QString>& names) {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    EXPECT_TRUE(window_) << stop;
+    StartInstalled();
     window_->show();
     SetChartFileChooser([](QWidget*, const std::string& folder, const std::string& proposed) {
       return folder + proposed;
@@ -131,10 +128,7 @@ TEST_F(FullLookAEditChartStartTest, OkWithoutReplaceHidesTheDatabaseForGood) {
 class FullLookAZoneTableDeleteStartTest : public FullLookAChartFiles {};
 
 TEST_F(FullLookAZoneTableDeleteStartTest, TheDeleteQuestionIsTheOneSentence) {
-  InstallFeatures();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_TRUE(StartInstalled());
   ZoneTableHeader header{0, 0, 1, "Test Table"};
   bool failed = true;
   SaveZoneTable(header, {ZoneChangeRecord{1, 1971, 101, 200}}, failed);

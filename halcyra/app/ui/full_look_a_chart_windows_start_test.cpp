@@ -69,10 +69,7 @@ class FullLookAChartWindowsStartTest : public test::ProgramRunTest {
     ResetChartViewEntries();
   }
   MainWindow& Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    EXPECT_TRUE(window_) << stop;
+    StartInstalled();
     return *window_;
   }
   // A natal chart cast through Chart > New; its id is returned.

@@ -34,10 +34,7 @@ class FullLookADateArrowsStartTest : public test::ProgramRunTest {
     ProgramRunTest::TearDown();
   }
   void Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    ASSERT_TRUE(StartInstalled());
     Activate(*window_);
   }
   static void Activate(QWidget& window) {

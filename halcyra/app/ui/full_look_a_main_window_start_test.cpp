@@ -38,10 +38,7 @@ class FullLookAMainWindowStartTest : public test::ProgramRunTest {
     MakeFolderPath(FolderPath(kFolderSettings));
     settings_ = FolderPath(kFolderSettings) + "Halcyra9.ini";
     for (const auto& [key, value] : keys) WriteIniString("Halcyra", key, value, settings_);
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    EXPECT_TRUE(window_) << stop;
+    StartInstalled();
     return *window_;
   }
   std::string settings_;

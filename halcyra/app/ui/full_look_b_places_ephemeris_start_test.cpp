@@ -51,10 +51,7 @@ class FullLookBPlacesStartTest : public test::ProgramRunTest {
       ASSERT_FALSE(atlas.empty()) << error;
       ResetAtlasBindingForTests(atlas);
     }
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    ASSERT_TRUE(StartInstalled());
   }
   static void ShowActive(QWidget& w) {
     w.show();

@@ -38,10 +38,7 @@ class FullLookFaultEntry : public test::ProgramRunTest {
     ProgramRunTest::TearDown();
   }
   void Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    ASSERT_TRUE(StartInstalled());
     window_->show();
     Activate(*window_);
   }

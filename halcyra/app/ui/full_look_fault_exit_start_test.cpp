@@ -28,10 +28,7 @@ namespace {
 class FullLookFaultExit : public test::ProgramRunTest {
  protected:
   void Start() {
-    InstallFeatures();  // as main.cpp does
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    ASSERT_TRUE(StartInstalled());
   }
   // The program's next start in the same home: what the last run wrote is what it finds.
   void StartAgain() {

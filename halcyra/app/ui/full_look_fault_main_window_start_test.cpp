@@ -47,10 +47,7 @@ class FullLookFaultMainWindowStartTest : public test::ProgramRunTest {
     test::ProgramRunTest::TearDown();
   }
   MainWindow& Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    EXPECT_TRUE(window_) << stop;
+    StartInstalled();
     window_->resize(1280, 800);
     window_->show();
     QApplication::processEvents();

@@ -57,10 +57,7 @@ class FullLookFaultPlaceStartTest : public test::ProgramRunTest {
     window_.reset();
     ResetProgramRun();
     ResetAtlasBindingForTests(atlas_);
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    ASSERT_TRUE(StartInstalled());
   }
   std::string atlas_;
 };
@@ -199,10 +196,7 @@ TEST_F(FullLookFaultEphemerisStartTest, ADamagedEphemerisShowsNoPositionsAndIsNe
   cut.close();
   setenv("SE_EPHE_PATH", folder.toStdString().c_str(), 1);
 
-  InstallFeatures();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_TRUE(StartInstalled());
   auto told_sound = [this] {
     for (const MessageRequest& box : boxes_->shown)
       if (box.prompt.find("Nothing is wrong") != std::string::npos) return true;

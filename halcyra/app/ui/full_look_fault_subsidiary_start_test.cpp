@@ -28,10 +28,7 @@ class FullLookFaultSexFrameStartTest : public test::ProgramRunTest {
     ProgramRunTest::TearDown();
   }
   void Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    ASSERT_TRUE(StartInstalled());
     window_->show();
   }
 };

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -76,6 +77,15 @@ class ProgramRunTest : public TempHomeTest {
     DynamicSelectionOpener() = nullptr;
     delete DynamicEventsWindowInstance();
     DynamicPointSelections() = {};  // the dynamic report's point selections start empty
+  }
+  // The program started as a user starts it, every feature installed; a start that stops is a
+  // failure of the test, with the reason the start gave.
+  bool StartInstalled() {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    return window_ != nullptr;
   }
   AnsweringBackend* boxes_ = nullptr;
   std::unique_ptr<MainWindow> window_;

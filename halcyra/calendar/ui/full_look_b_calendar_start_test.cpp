@@ -44,10 +44,7 @@ bool Blank(const QImage& image) {
 }
 
 TEST_F(FullLookBCalendarStartTest, ANewViewClearsTheOldOneBeforeItIsGathered) {
-  std::string stop;
-  InstallFeatures();
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_TRUE(StartInstalled());
   SetAtlasModalRunner([](QDialog& dialog) {
     dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
     dialog.findChild<QLineEdit*>("ChartName")->setText("March Client");

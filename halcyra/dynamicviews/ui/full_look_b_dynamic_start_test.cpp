@@ -79,10 +79,7 @@ class FullLookBDynamicStartTest : public test::ProgramRunTest {
     DestroyPrintWait();
   }
   MainWindow& Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    EXPECT_TRUE(window_) << stop;
+    StartInstalled();
     return *window_;
   }
   // Chart > Exit, and the program's windows gone, as before the next start.

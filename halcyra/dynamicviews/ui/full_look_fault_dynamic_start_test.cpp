@@ -126,10 +126,7 @@ TEST_F(FullLookFaultDynamicStartTest, SummaryFromTheTimeMapIsAsWideAsTheEventLis
 // Recording: the report viewed, its time map shown, the map quit, the list quit. The replay shows
 // the two windows for their steps and closes them after, as the user did.
 TEST_F(FullLookFaultDynamicStartTest, RecordedTaskClosesTheEventListAndTheTimeMapItShowed) {
-  InstallFeatures();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_TRUE(StartInstalled());
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Task Client"});
   ASSERT_EQ(w.GetChartCount(), 1);

@@ -44,10 +44,7 @@ class FullLookADrawingStartTest : public test::ProgramRunTest {
   // The program started and a chart cast: 4 Feb 1962, seven planets in Aquarius, whose glyphs the
   // ring must spread apart.
   MainWindow& Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    EXPECT_TRUE(window_) << stop;
+    StartInstalled();
     window_->show();
     test::CastThroughChartNew(*window_, {"Aquarius Crowd", "4 Feb 1962", "5:00", "GMT"});
     EXPECT_EQ(window_->GetChartCount(), 1);

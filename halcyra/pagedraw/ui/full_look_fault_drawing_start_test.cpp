@@ -46,10 +46,7 @@ class FullLookFaultDrawingStartTest : public test::ProgramRunTest {
     ProgramRunTest::TearDown();
   }
   MainWindow& Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    EXPECT_TRUE(window_) << stop;
+    StartInstalled();
     window_->show();
     test::CastThroughChartNew(*window_, {"Design Gone", "1 Jan 2000", "12:00", "GMT"});
     EXPECT_EQ(window_->GetChartCount(), 1);
