@@ -117,7 +117,8 @@ void LoadWheelColourFiles() {
   names.ColAspFileName = s.ColAspFileName;
   names.ColNakFileName = s.ColNakFileName;
   names.ColNakFillFileName = s.ColNakFillFileName;
-  LoadColourFiles();
+  // A colour file that is not there would be made empty by the editor's opening: its colours are 0.
+  LoadColourFiles(MissingColourFile::kBlack);
 }
 
 void ReadRulershipSets() { LoadRulershipSets(); }

@@ -102,6 +102,9 @@ bool ConfirmSingleInstance(const std::string& title, const std::string& lock_nam
 
 void InitEditorGlobals(const std::string& help_page) {
   InitFolders(0);
+  // A file the editor cannot open is reported in the editors' own form, also by the main program's
+  // routines that they use.
+  InstallCompanionOpenReport();
   // The main program's settings file ("Halcyra9.ini" of the Settings folder): the editors read the
   // user's colour files and other choices from its section "Halcyra".
   SetMainSettingsPathFromCommandLine("");
