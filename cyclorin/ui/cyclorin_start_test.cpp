@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <vector>
 
 #include "cyclorin/design/design_files.h"
@@ -35,8 +37,10 @@
 #include "halcyra/wheel/design_checks.h"
 #include "halcyra/wheel/wheel_test_fixture.h"
 #include "halcyra/wheel/zodiac_ring.h"
+#include "platform/file_io.h"
 #include "platform/message_backend.h"
 #include "plattera/editor/editor_shared.h"
+#include "tests/file_permissions.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -253,6 +257,49 @@ TEST_F(CyclorinStartTest, ADamagedFileGivesOpenErrorAndTheDefaultDesign) {
   WheelWindow named("UNI2.WH1");
   named.SkipCloseQuestion = true;
   EXPECT_EQ(WheelEditor().DesignFileName, DesignFolderFile("uni2.wh1"));
+}
+
+// A design saved where no file can be made (a folder the user may not write in, a system folder)
+// is a file that cannot be opened: the box names the path under "Open Error" and nothing is made.
+// "Save Error" is kept for a write that fails once the file is open (here a full disk).
+TEST_F(CyclorinStartTest, ASaveWhereNoFileCanBeMadeIsAnOpenError) {
+  const std::string closed = home() + "closed/";
+  MakeFolderPath(closed);
+  ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+  struct Case {
+    std::string path;
+    bool full_disk;
+    const char* title;
+  };
+  const Case cases[] = {{closed + "mine.wh1", false, "Open Error"},
+                        {"/sys/mine.wh1", false, "Open Error"},
+                        {home() + "mine.wh1", true, "Save Error"}};
+  WheelWindow w("");
+  w.SkipCloseQuestion = true;
+  w.show();
+  for (const Case& c : cases) {
+    SetWheelFileAsker([&c](bool, const std::string&, std::string& chosen) {
+      chosen = c.path;
+      return true;
+    });
+    messages().shown.clear();
+    {
+      test::HeldToFilePermissions held;
+      if (c.full_disk) SimulateWriteFailureAfter(0);
+      w.SaveAsCommand();
+      SimulateWriteFailureAfter(-1);
+    }
+    std::vector<std::string> titles;
+    for (const MessageRequest& m : messages().shown) titles.push_back(m.title);
+    ASSERT_FALSE(titles.empty()) << c.path;
+    EXPECT_EQ(titles.front(), c.title) << c.path;
+    EXPECT_FALSE(Shown(c.full_disk ? "Open Error" : "Save Error")) << c.path;
+    if (!c.full_disk) EXPECT_EQ(messages().shown.front().prompt, c.path);
+    EXPECT_FALSE(Shown("File Saved")) << c.path;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(c.path))) << c.path;
+    EXPECT_EQ(WheelEditor().DesignFileName, c.path);
+  }
+  ::chmod(closed.c_str(), 0755);
 }
 
 // In a fresh home, before anything made the user's Wheels & Dials folder, the save and open

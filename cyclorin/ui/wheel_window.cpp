@@ -7,6 +7,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -272,7 +274,13 @@ bool WheelWindow::SaveWheelFile() {
   ReportSorted(SortCharts(Design()));
   const std::string path = WheelEditor().DesignFileName;
   if (path.empty()) return false;
+  // The file is opened first, as the editor opens any file: one that cannot be opened or made (a
+  // folder the user may not write in) is reported as that, not as a failed write.
+  const bool existed = QFileInfo::exists(Q(path)) || QFileInfo(Q(path)).isSymLink();
+  if (!OpenCompanionFile(path, kOpenBinary)) return false;
   if (!WriteEditedDesign(WheelEditor(), path)) {
+    // The opening made an empty file where there was none; a failed save leaves nothing behind.
+    if (!existed) QFile::remove(Q(path));
     QApplication::beep();
     ShowEditorMessage("Error whilst attempting to save file " + path + "\r\n\r\nThe file could not be written.",
                       kMbIconStop, "Save Error");
