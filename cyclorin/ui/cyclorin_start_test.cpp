@@ -41,6 +41,7 @@
 #include "platform/message_backend.h"
 #include "plattera/editor/editor_shared.h"
 #include "tests/file_permissions.h"
+#include "tests/text_places.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -300,6 +301,43 @@ TEST_F(CyclorinStartTest, ASaveWhereNoFileCanBeMadeIsAnOpenError) {
     EXPECT_EQ(WheelEditor().DesignFileName, c.path);
   }
   ::chmod(closed.c_str(), 0755);
+}
+
+// "Ruler Abbr - Vertical" on a ring of signs names each sign's ruler from the first rulership set
+// of rulers2.fil; on a ring of decanates, each decanate's ruler.
+TEST_F(CyclorinStartTest, RulerLabelsNameTheRulerOfEachDivision) {
+  WheelWindow w("");
+  w.SkipCloseQuestion = true;
+  w.resize(900, 640);
+  w.show();
+  QApplication::processEvents();
+  w.ChooseObject(w.FindObject("Chart 1 Zodiac/Dial (1)"));
+  w.SelectPropertyRow(w.FindPropertyRow("Glyph Type"));
+  w.ChoosePropertyValue("Ruler Abbr - Vertical");
+  ASSERT_EQ(Design().Zodiac(1, 1).GlyphType, 10);
+  QStringList abbreviations;
+  for (int p = 1; p <= 35; ++p) abbreviations << QString::fromStdString(PointAbbreviations(p)).trimmed();
+  const std::pair<const char*, const char*> cases[] = {
+      {"30", "Mar Ven Mer Mon Sun Mer Ven Plu Jup Sat Ura Nep"},
+      {"10", "Mar Sun Ven Mer Mon Sat Jup Mar Sun Ven Mer Mon Sat Jup Mar Sun Ven Mer "
+             "Mon Sat Jup Mar Sun Ven Mer Mon Sat Jup Mar Sun Ven Mer Mon Sat Jup Mar"}};
+  for (const auto& [interval, rulers] : cases) {
+    w.SelectPropertyRow(w.FindPropertyRow("Division Interval"));
+    w.TypePropertyValue(interval);
+    ASSERT_EQ(Design().Zodiac(1, 1).DivisionInterval, std::atoi(interval));
+    const QWidget* preview = w.Preview();
+    test::TextPlaces device(preview->size());
+    {
+      QPainter painter(&device);
+      DrawWheelPreview(painter, Design(), preview->width(), preview->height());
+    }
+    QStringList shown;
+    for (const test::TextPlaces::Text& t : device.Texts) {
+      if (abbreviations.contains(t.Words.trimmed())) shown << t.Words.trimmed();
+    }
+    EXPECT_EQ(shown.join(' ').toStdString(), rulers) << "Division Interval " << interval;
+  }
+  Shot(w, "cyclorin_sign_rulers.png");
 }
 
 // In a fresh home, before anything made the user's Wheels & Dials folder, the save and open
