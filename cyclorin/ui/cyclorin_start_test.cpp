@@ -303,6 +303,28 @@ TEST_F(CyclorinStartTest, ASaveWhereNoFileCanBeMadeIsAnOpenError) {
   ::chmod(closed.c_str(), 0755);
 }
 
+// A design file that may not be read is a file that cannot be opened: its path under "Open Error"
+// and no more (a permission has no file error message), the design in the window kept.
+TEST_F(CyclorinStartTest, ADesignThatMayNotBeReadIsAnOpenError) {
+  MakeFolderPath(FolderPath(kFolderWheelsDials));
+  EnsureUserFile("uni2.wh1", kFolderWheelsDials);
+  const std::string path = WriteFile("locked.wh1", ReadFile(DesignFolderFile("uni2.wh1")));
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  WheelWindow w("");
+  w.SkipCloseQuestion = true;
+  Design().NumCircles = 4;
+  messages().shown.clear();
+  {
+    test::HeldToFilePermissions held;
+    w.OpenWheelFile(path);
+  }
+  ::chmod(path.c_str(), 0644);
+  std::vector<std::string> boxes;
+  for (const MessageRequest& m : messages().shown) boxes.push_back(m.title + ": " + m.prompt);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Open Error: " + path});
+  EXPECT_EQ(Design().NumCircles, 4);
+}
+
 // "Ruler Abbr - Vertical" on a ring of signs names each sign's ruler from the first rulership set
 // of rulers2.fil; on a ring of decanates, each decanate's ruler.
 TEST_F(CyclorinStartTest, RulerLabelsNameTheRulerOfEachDivision) {

@@ -249,9 +249,9 @@ bool WheelWindow::OpenWheelFile(const std::string& path) {
   bool unopenable = false;
   std::optional<WheelDesignRecord> design = ReadDesignForEditing(path, error, &unopenable);
   if (!design && unopenable) {
-    // The design in the window and the file it came from stay as they were.
-    ShowEditorMessage(path, kMbOk, "Open Error");
-    ShowFileError(54);
+    // The design in the window and the file it came from stay as they were. The report names the
+    // error the opening itself meets (a permission has no message of its own).
+    ReportCompanionOpenFailure(path, OpenFileChecked(path, kOpenTextRead, 0, false, false).error());
     return false;
   }
   if (!design) {
