@@ -117,10 +117,47 @@ void LoadWheelColourFiles() {
   names.ColAspFileName = s.ColAspFileName;
   names.ColNakFileName = s.ColNakFileName;
   names.ColNakFillFileName = s.ColNakFillFileName;
-  LoadColourFiles();
+  // A colour file that is not there would be made empty by the editor's opening: its colours are 0.
+  LoadColourFiles(MissingColourFile::kBlack);
 }
 
-void ReadRulershipSets() { LoadRulershipSets(); }
+RulershipTablesRecord& RulershipTables() {
+  static RulershipTablesRecord tables;
+  return tables;
+}
+
+void ReadRulershipSets() {
+  LoadRulershipSets();
+  RulershipTablesRecord& tables = RulershipTables();
+  tables = RulershipTablesRecord{};
+  for (const std::string& record : RulershipSetRecords()) {
+    RulershipSetTable set;
+    set.Name = TrimBlanks(record.substr(0, 40));
+    set.ShortName = TrimBlanks(record.substr(40, 15));
+    // Nine point codes a sign: the ruler first, the three decanate rulers last.
+    for (std::size_t sign = 1; sign <= 12; ++sign) {
+      const std::size_t at = 55 + 9 * (sign - 1);
+      set.SignRulers[sign] = static_cast<unsigned char>(record[at]);
+      for (std::size_t d = 0; d < 3; ++d) {
+        set.DecanRulers[3 * (sign - 1) + d + 1] = static_cast<unsigned char>(record[at + 6 + d]);
+      }
+    }
+    tables.Sets.push_back(set);
+  }
+  tables.Loaded = true;
+}
+
+int RulershipSignRuler(int set, int sign) {
+  const std::vector<RulershipSetTable>& sets = RulershipTables().Sets;
+  if (set < 1 || static_cast<std::size_t>(set) > sets.size() || sign < 1 || sign > 12) return 0;
+  return sets[static_cast<std::size_t>(set - 1)].SignRulers[static_cast<std::size_t>(sign)];
+}
+
+int RulershipDecanateRuler(int set, int decanate) {
+  const std::vector<RulershipSetTable>& sets = RulershipTables().Sets;
+  if (set < 1 || static_cast<std::size_t>(set) > sets.size() || decanate < 1 || decanate > 36) return 0;
+  return sets[static_cast<std::size_t>(set - 1)].DecanRulers[static_cast<std::size_t>(decanate)];
+}
 
 double ArcTan2(double x, double y) {
   if (x == 0) {

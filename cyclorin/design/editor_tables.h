@@ -4,6 +4,7 @@
 // the rulership sets, and the small angle routines the preview and the mouse editing share.
 #include <array>
 #include <string>
+#include <vector>
 
 namespace hy {
 
@@ -45,8 +46,23 @@ void InitWheelEditorGlobals();
 // Reads the sign, sign-fill, point, aspect and nakshatra colour files named by the settings into
 // the program's colour tables (a file that is missing leaves its table as it was).
 void LoadWheelColourFiles();
-// The rulership sets of the Settings folder's rulers2.fil.
+// The rulership sets of the Settings folder's rulers2.fil, as the preview reads them: per set (set 1
+// first) the ruler of each sign 1..12 and of each decanate 1..36 (point numbers).
+struct RulershipSetTable {
+  std::string Name;
+  std::string ShortName;
+  std::array<int, 13> SignRulers{};
+  std::array<int, 37> DecanRulers{};
+};
+struct RulershipTablesRecord {
+  bool Loaded = false;
+  std::vector<RulershipSetTable> Sets;
+};
+RulershipTablesRecord& RulershipTables();
 void ReadRulershipSets();
+// The ruler of sign 1..12 and of decanate 1..36 in rulership set 1..n; 0 when the file has no such set.
+int RulershipSignRuler(int set, int sign);
+int RulershipDecanateRuler(int set, int decanate);
 
 // The full-circle arc tangent of y / x in radians (0 for x = 0 and y = 0, and for x < 0, y = 0).
 double ArcTan2(double x, double y);

@@ -352,6 +352,10 @@ void DrawZodiacRingPreview(QPainter& painter, const WheelDesignRecord& design, i
   context.constellation_starts = &ConstellationBoundaries();
   // Sidereal and constellation rings stand 26 degrees turned against the sample chart.
   context.rotation_offset = [](int zodiac_type, int) { return zodiac_type == 2 || zodiac_type == 3 ? -26.0 : 0.0; };
+  // Ruler labels name the rulers of the first rulership set of rulers2.fil: a decanate's own, and on
+  // any other division but nakshatras the ruler of the sign.
+  context.decanate_ruler = [](int decanate) { return RulershipDecanateRuler(1, decanate); };
+  context.sign_ruler = [](int sign) { return RulershipSignRuler(1, sign); };
   DrawZodiacRingBlock(painter, design, wheel, chart, set, context);
 }
 

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <vector>
 
 #include "cyclorin/design/design_files.h"
@@ -35,8 +37,11 @@
 #include "halcyra/wheel/design_checks.h"
 #include "halcyra/wheel/wheel_test_fixture.h"
 #include "halcyra/wheel/zodiac_ring.h"
+#include "platform/file_io.h"
 #include "platform/message_backend.h"
 #include "plattera/editor/editor_shared.h"
+#include "tests/file_permissions.h"
+#include "tests/text_places.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -253,6 +258,108 @@ TEST_F(CyclorinStartTest, ADamagedFileGivesOpenErrorAndTheDefaultDesign) {
   WheelWindow named("UNI2.WH1");
   named.SkipCloseQuestion = true;
   EXPECT_EQ(WheelEditor().DesignFileName, DesignFolderFile("uni2.wh1"));
+}
+
+// A design saved where no file can be made (a folder the user may not write in, a system folder)
+// is a file that cannot be opened: the box names the path under "Open Error" and nothing is made.
+// "Save Error" is kept for a write that fails once the file is open (here a full disk).
+TEST_F(CyclorinStartTest, ASaveWhereNoFileCanBeMadeIsAnOpenError) {
+  const std::string closed = home() + "closed/";
+  MakeFolderPath(closed);
+  ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+  struct Case {
+    std::string path;
+    bool full_disk;
+    const char* title;
+  };
+  const Case cases[] = {{closed + "mine.wh1", false, "Open Error"},
+                        {"/sys/mine.wh1", false, "Open Error"},
+                        {home() + "mine.wh1", true, "Save Error"}};
+  WheelWindow w("");
+  w.SkipCloseQuestion = true;
+  w.show();
+  for (const Case& c : cases) {
+    SetWheelFileAsker([&c](bool, const std::string&, std::string& chosen) {
+      chosen = c.path;
+      return true;
+    });
+    messages().shown.clear();
+    {
+      test::HeldToFilePermissions held;
+      if (c.full_disk) SimulateWriteFailureAfter(0);
+      w.SaveAsCommand();
+      SimulateWriteFailureAfter(-1);
+    }
+    std::vector<std::string> titles;
+    for (const MessageRequest& m : messages().shown) titles.push_back(m.title);
+    ASSERT_FALSE(titles.empty()) << c.path;
+    EXPECT_EQ(titles.front(), c.title) << c.path;
+    EXPECT_FALSE(Shown(c.full_disk ? "Open Error" : "Save Error")) << c.path;
+    if (!c.full_disk) EXPECT_EQ(messages().shown.front().prompt, c.path);
+    EXPECT_FALSE(Shown("File Saved")) << c.path;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(c.path))) << c.path;
+    EXPECT_EQ(WheelEditor().DesignFileName, c.path);
+  }
+  ::chmod(closed.c_str(), 0755);
+}
+
+// A design file that may not be read is a file that cannot be opened: its path under "Open Error"
+// and no more (a permission has no file error message), the design in the window kept.
+TEST_F(CyclorinStartTest, ADesignThatMayNotBeReadIsAnOpenError) {
+  MakeFolderPath(FolderPath(kFolderWheelsDials));
+  EnsureUserFile("uni2.wh1", kFolderWheelsDials);
+  const std::string path = WriteFile("locked.wh1", ReadFile(DesignFolderFile("uni2.wh1")));
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  WheelWindow w("");
+  w.SkipCloseQuestion = true;
+  Design().NumCircles = 4;
+  messages().shown.clear();
+  {
+    test::HeldToFilePermissions held;
+    w.OpenWheelFile(path);
+  }
+  ::chmod(path.c_str(), 0644);
+  std::vector<std::string> boxes;
+  for (const MessageRequest& m : messages().shown) boxes.push_back(m.title + ": " + m.prompt);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Open Error: " + path});
+  EXPECT_EQ(Design().NumCircles, 4);
+}
+
+// "Ruler Abbr - Vertical" on a ring of signs names each sign's ruler from the first rulership set
+// of rulers2.fil; on a ring of decanates, each decanate's ruler.
+TEST_F(CyclorinStartTest, RulerLabelsNameTheRulerOfEachDivision) {
+  WheelWindow w("");
+  w.SkipCloseQuestion = true;
+  w.resize(900, 640);
+  w.show();
+  QApplication::processEvents();
+  w.ChooseObject(w.FindObject("Chart 1 Zodiac/Dial (1)"));
+  w.SelectPropertyRow(w.FindPropertyRow("Glyph Type"));
+  w.ChoosePropertyValue("Ruler Abbr - Vertical");
+  ASSERT_EQ(Design().Zodiac(1, 1).GlyphType, 10);
+  QStringList abbreviations;
+  for (int p = 1; p <= 35; ++p) abbreviations << QString::fromStdString(PointAbbreviations(p)).trimmed();
+  const std::pair<const char*, const char*> cases[] = {
+      {"30", "Mar Ven Mer Mon Sun Mer Ven Plu Jup Sat Ura Nep"},
+      {"10", "Mar Sun Ven Mer Mon Sat Jup Mar Sun Ven Mer Mon Sat Jup Mar Sun Ven Mer "
+             "Mon Sat Jup Mar Sun Ven Mer Mon Sat Jup Mar Sun Ven Mer Mon Sat Jup Mar"}};
+  for (const auto& [interval, rulers] : cases) {
+    w.SelectPropertyRow(w.FindPropertyRow("Division Interval"));
+    w.TypePropertyValue(interval);
+    ASSERT_EQ(Design().Zodiac(1, 1).DivisionInterval, std::atoi(interval));
+    const QWidget* preview = w.Preview();
+    test::TextPlaces device(preview->size());
+    {
+      QPainter painter(&device);
+      DrawWheelPreview(painter, Design(), preview->width(), preview->height());
+    }
+    QStringList shown;
+    for (const test::TextPlaces::Text& t : device.Texts) {
+      if (abbreviations.contains(t.Words.trimmed())) shown << t.Words.trimmed();
+    }
+    EXPECT_EQ(shown.join(' ').toStdString(), rulers) << "Division Interval " << interval;
+  }
+  Shot(w, "cyclorin_sign_rulers.png");
 }
 
 // In a fresh home, before anything made the user's Wheels & Dials folder, the save and open

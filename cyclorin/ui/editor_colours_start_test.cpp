@@ -16,6 +16,7 @@
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/wheel_test_fixture.h"
 #include "platform/file_io.h"
+#include "platform/message_backend.h"
 #include "plattera/editor/editor_shared.h"
 
 namespace hy {
@@ -66,6 +67,34 @@ TEST_F(LastDeparturesBEditorColoursStartTest, TheColourFilesOfTheMainSettingsFil
   EXPECT_NE(FileColour("elemfill.csg", 0), FileColour("elements.csg", 0));
 
   // The window opens on them (the preview draws with the tables above).
+  WheelWindow w("");
+  w.show();
+  EXPECT_TRUE(w.isVisible());
+}
+
+// A colour file that cannot be opened (the name of a folder) is reported as the editor reports a
+// file it cannot open: its path under "Open Error", then the file error's message when there is one
+// (a folder has none). A colour file that is not there is no error: its colours are all 0.
+TEST_F(LastDeparturesBEditorColoursStartTest, AnUnopenableColourFileIsAnOpenErrorAndAMissingOneIsBlack) {
+  MainSettingsPath().clear();
+  ResetWheelEditor();
+  InitFolders(0);
+  WriteUserFile(kFolderSettings, "Halcyra9.ini", "[Halcyra]\r\nColSgnFileName=afolder\r\nColPntFileName=nosuch\r\n");
+  const std::string folder = ColourFolderFile("afolder.csg");
+  ASSERT_TRUE(MakeFolderPath(folder));
+  // Colours left by an earlier load, which the missing point file must not keep.
+  for (std::uint32_t& c : ColourTables().PointColours) c = 0x123456;
+
+  InitEditorGlobals("cyclorin.html");
+  InitWheelEditorGlobals();
+  std::vector<std::string> boxes;
+  for (const MessageRequest& m : messages().shown) boxes.push_back(m.title + ": " + m.prompt);
+  // The sign file and the sign fill file (the same name when no fill file is named).
+  const std::vector<std::string> expected = {"Open Error: " + folder, "Open Error: " + folder};
+  EXPECT_EQ(boxes, expected);
+  for (int p = 1; p <= 35; ++p) EXPECT_EQ(ColourTables().PointColours[static_cast<std::size_t>(p)], 0u) << p;
+  EXPECT_FALSE(FileExists(ColourFolderFile("nosuch.cpt")));
+
   WheelWindow w("");
   w.show();
   EXPECT_TRUE(w.isVisible());

@@ -7,6 +7,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -247,9 +249,9 @@ bool WheelWindow::OpenWheelFile(const std::string& path) {
   bool unopenable = false;
   std::optional<WheelDesignRecord> design = ReadDesignForEditing(path, error, &unopenable);
   if (!design && unopenable) {
-    // The design in the window and the file it came from stay as they were.
-    ShowEditorMessage(path, kMbOk, "Open Error");
-    ShowFileError(54);
+    // The design in the window and the file it came from stay as they were. The report names the
+    // error the opening itself meets (a permission has no message of its own).
+    ReportCompanionOpenFailure(path, OpenFileChecked(path, kOpenTextRead, 0, false, false).error());
     return false;
   }
   if (!design) {
@@ -272,7 +274,13 @@ bool WheelWindow::SaveWheelFile() {
   ReportSorted(SortCharts(Design()));
   const std::string path = WheelEditor().DesignFileName;
   if (path.empty()) return false;
+  // The file is opened first, as the editor opens any file: one that cannot be opened or made (a
+  // folder the user may not write in) is reported as that, not as a failed write.
+  const bool existed = QFileInfo::exists(Q(path)) || QFileInfo(Q(path)).isSymLink();
+  if (!OpenCompanionFile(path, kOpenBinary)) return false;
   if (!WriteEditedDesign(WheelEditor(), path)) {
+    // The opening made an empty file where there was none; a failed save leaves nothing behind.
+    if (!existed) QFile::remove(Q(path));
     QApplication::beep();
     ShowEditorMessage("Error whilst attempting to save file " + path + "\r\n\r\nThe file could not be written.",
                       kMbIconStop, "Save Error");

@@ -424,6 +424,15 @@ int ErrorNumberFromErrno(int errno_value, const std::string& path) {
   }
 }
 
+namespace {
+OpenFailureReport& OpenReport() {
+  static OpenFailureReport report;
+  return report;
+}
+}  // namespace
+
+void SetOpenFailureReport(OpenFailureReport report) { OpenReport() = std::move(report); }
+
 FileHandle OpenFileChecked(const std::string& path, int mode, int record_length, bool clear_read_only, bool report) {
   FileHandle handle;
   if (mode < kOpenTextWrite || mode > kOpenBinary) return handle;
@@ -450,7 +459,9 @@ FileHandle OpenFileChecked(const std::string& path, int mode, int record_length,
   }
 
   if (!file) {
-    if (report) {
+    if (report && OpenReport()) {
+      OpenReport()(path, error);
+    } else if (report) {
       ShowMessage(path + kCrLf + kCrLf + "Error " + std::to_string(error) + ": " + ErrorDescription(error), kMbOk,
                   "File Open Error");
     }

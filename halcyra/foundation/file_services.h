@@ -99,10 +99,15 @@ class FileHandle {
 };
 
 // Opens a file in one of the FileOpenMode modes. Modes 1, 3, 4 and 5 create a missing file. On
-// failure the handle is closed and, when `report` is set, the "File Open Error" box names the path
-// and the error. An unknown mode opens nothing.
+// failure the handle is closed and, when `report` is set, the failure is reported: by the report a
+// program has installed, else in the "File Open Error" box that names the path and the error. An
+// unknown mode opens nothing.
 FileHandle OpenFileChecked(const std::string& path, int mode, int record_length = 0, bool clear_read_only = false,
                            bool report = true);
+// How this program reports a file that OpenFileChecked could not open (path, run-time error
+// number). The companion programs report in their own form; unset: the "File Open Error" box.
+using OpenFailureReport = std::function<void(const std::string& path, int error)>;
+void SetOpenFailureReport(OpenFailureReport report);
 // Closes the file (the handle becomes closed).
 void CloseFileNum(FileHandle& file);
 // The run-time error number for an errno value and a path ("File not found", "Path not found", ...).

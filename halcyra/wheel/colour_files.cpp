@@ -1,6 +1,8 @@
 #include "halcyra/wheel/colour_files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/file_services.h"
@@ -12,6 +14,8 @@
 #include "halcyra/wheel/nakshatra_mgr.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
+
+namespace fs = std::filesystem;
 
 namespace hy {
 namespace {
@@ -137,17 +141,35 @@ bool WriteBlankColourFile(const std::string& path, int kind) {
   return WriteColourFile(path, std::vector<std::uint32_t>(static_cast<std::size_t>(info.count), 0));
 }
 
-void LoadColourFiles() {
+void LoadColourFiles(MissingColourFile missing) {
   State& s = S();
   bool failed = false;
-  ReadColourFile(ColourPath(RightTrim(s.current.ColSgnFileName), ".csg"), s.tables.SignColours.data(), 14, failed);
-  ReadColourFile(ColourPath(RightTrim(s.current.ColSgnFillFileName), ".csg"), s.tables.SignFillColours.data(), 12,
-                 failed);
-  NakshatraMgr().ReadColorFile(ColourPath(TrimBlanksAndTabs(s.current.ColNakFileName), ".cnk"), false, failed);
-  NakshatraMgr().ReadColorFile(ColourPath(TrimBlanksAndTabs(s.current.ColNakFillFileName), ".cnk"), true, failed);
-  ReadColourFile(ColourPath(RightTrim(s.current.ColPntFileName), ".cpt"), s.tables.PointColours.data(),
-                 std::min(NumPoints(), 100), failed);
-  ReadColourFile(ColourPath(RightTrim(s.current.ColAspFileName), ".cas"), s.tables.AspectColours.data(), 26, failed);
+  // A file that is not there at all (a folder of that name is there, and cannot be opened).
+  const auto black_when_missing = [missing](const std::string& path) {
+    std::error_code ec;
+    return missing == MissingColourFile::kBlack && !fs::exists(fs::symlink_status(path, ec));
+  };
+  const auto read = [&](const std::string& path, std::uint32_t* table, int n) {
+    if (black_when_missing(path)) {
+      std::fill(table + 1, table + n + 1, 0u);
+      return;
+    }
+    ReadColourFile(path, table, n, failed);
+  };
+  const auto read_nakshatra = [&](const std::string& path, bool fill) {
+    if (black_when_missing(path)) {
+      for (int n = 1; n <= 27; ++n) NakshatraMgr().SetColor(n, 0, fill);
+      return;
+    }
+    NakshatraMgr().ReadColorFile(path, fill, failed);
+  };
+  read(ColourPath(RightTrim(s.current.ColSgnFileName), ".csg"), s.tables.SignColours.data(), 14);
+  read(ColourPath(RightTrim(s.current.ColSgnFillFileName), ".csg"), s.tables.SignFillColours.data(), 12);
+  read_nakshatra(ColourPath(TrimBlanksAndTabs(s.current.ColNakFileName), ".cnk"), false);
+  read_nakshatra(ColourPath(TrimBlanksAndTabs(s.current.ColNakFillFileName), ".cnk"), true);
+  read(ColourPath(RightTrim(s.current.ColPntFileName), ".cpt"), s.tables.PointColours.data(),
+       std::min(NumPoints(), 100));
+  read(ColourPath(RightTrim(s.current.ColAspFileName), ".cas"), s.tables.AspectColours.data(), 26);
   if (s.aspect_applier) s.aspect_applier();
 }
 

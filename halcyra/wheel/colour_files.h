@@ -76,7 +76,13 @@ bool WriteBlankColourFile(const std::string& path, int kind);
 // Writes the colours as a colour file (four bytes each).
 bool WriteColourFile(const std::string& path, const std::vector<std::uint32_t>& colours);
 
-void LoadColourFiles();
+// What a colour file that is not there does to its table: the main program reports it and keeps
+// the colours; the companion editors, whose opening would have made the file empty, take colour 0
+// for every entry, without a word.
+enum class MissingColourFile { kReported, kBlack };
+// Reads the six colour files named by the current settings into the tables (a file that cannot be
+// opened is reported by OpenFileChecked and keeps its table).
+void LoadColourFiles(MissingColourFile missing = MissingColourFile::kReported);
 
 // The aspect subsystem copies the aspect colours into the current aspect set.
 void SetAspectColourApplier(std::function<void()> apply);

@@ -260,15 +260,18 @@ void RingPainter::DrawRing(int chart, int ring) {
       const int sign = ShownSign(s);
       const int nak = std::clamp(static_cast<int>(s.longitude * 27.0 / 360.0) + 1, 1, 27);
       int ruler = 0;
+      const int decanate = std::clamp(static_cast<int>(s.longitude / 10.0) + 1, 1, 36);
       if (z.DivisionInterval == 10) {
-        ruler = DecanateRuler(std::clamp(static_cast<int>(s.longitude / 10.0) + 1, 1, 36));
+        ruler = c_.decanate_ruler ? c_.decanate_ruler(decanate) : DecanateRuler(decanate);
       } else if (z.DivisionInterval == 13) {
         ruler = NakshatraRuler(nak);
       } else if (z.DivisionInterval == 351 || z.DivisionInterval == 352) {
         ruler = s.ruler;
+      } else if (c_.sign_ruler) {
+        ruler = c_.sign_ruler(sign);
       } else {
         // Other divisions take the ruler of the decanate their glyph stands in.
-        ruler = DecanateRuler(std::clamp(static_cast<int>(s.longitude / 10.0) + 1, 1, 36));
+        ruler = DecanateRuler(decanate);
       }
       std::uint32_t colour = 0;
       if (!fills) {

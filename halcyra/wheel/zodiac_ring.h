@@ -41,6 +41,11 @@ struct RingDrawContext {
   std::function<double(int zodiac_type, int chart)> rotation_offset;
   // Constellation boundary longitudes of the 13 constellations (zodiac type 3); unset: none drawn.
   const std::array<double, 13>* constellation_starts = nullptr;
+  // The ruler (point number) of decanate 1..36; unset: DecanateRuler.
+  std::function<int(int decanate)> decanate_ruler;
+  // The ruler of sign 1..12, for divisions that are neither decanates, nakshatras nor dignity
+  // divisions; unset: the ruler of the decanate their glyph stands in.
+  std::function<int(int sign)> sign_ruler;
   // The per-degree dignity table's code characters (degree 0..359, which 1 or 2) for divisions
   // 351 and 352; unset: those rings have no divisions.
   std::function<char(int degree, int which)> dignity_code;

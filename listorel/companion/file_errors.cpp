@@ -42,13 +42,16 @@ int ShowFileError(int error_number) {
   }
 }
 
+void ReportCompanionOpenFailure(const std::string& path, int error_number) {
+  ShowMessage(path, kMbOk | kMbIconExclamation, "Open Error");
+  ShowFileError(error_number);
+}
+
+void InstallCompanionOpenReport() { SetOpenFailureReport(ReportCompanionOpenFailure); }
+
 FileHandle OpenCompanionFile(const std::string& path, int mode, int record_length) {
   FileHandle file = OpenFileChecked(path, mode, record_length, false, false);
-  if (!file) {
-    const int error = file.error();
-    ShowMessage(path, kMbOk | kMbIconExclamation, "Open Error");
-    ShowFileError(error);
-  }
+  if (!file) ReportCompanionOpenFailure(path, file.error());
   return file;
 }
 

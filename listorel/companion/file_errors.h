@@ -12,8 +12,15 @@ namespace hy {
 // without a message (53, 75, ...) shows nothing and gives 3.
 int ShowFileError(int error_number);
 
-// Opens a file as OpenFileChecked does; a failure shows the path in a box titled "Open Error" and
-// then the file error's message. The handle is closed on failure.
+// How a companion program reports a file it could not open: the path in a box titled "Open Error",
+// then the file error's message (ShowFileError, whose answer is not used).
+void ReportCompanionOpenFailure(const std::string& path, int error_number);
+// Makes that the report of every OpenFileChecked of this program, the main program's routines it
+// uses included (its colour files, its design files).
+void InstallCompanionOpenReport();
+
+// Opens a file as OpenFileChecked does; a failure is reported as above. The handle is closed on
+// failure.
 FileHandle OpenCompanionFile(const std::string& path, int mode, int record_length = 0);
 
 }  // namespace hy

@@ -33,6 +33,11 @@ namespace {
 
 constexpr int kRulershipRecord = 163;
 
+std::vector<std::string>& RulershipRecords() {
+  static std::vector<std::string> records;
+  return records;
+}
+
 std::vector<std::string>& RulershipNames() {
   static std::vector<std::string> names;
   return names;
@@ -102,6 +107,9 @@ bool ConfirmSingleInstance(const std::string& title, const std::string& lock_nam
 
 void InitEditorGlobals(const std::string& help_page) {
   InitFolders(0);
+  // A file the editor cannot open is reported in the editors' own form, also by the main program's
+  // routines that they use.
+  InstallCompanionOpenReport();
   // The main program's settings file ("Halcyra9.ini" of the Settings folder): the editors read the
   // user's colour files and other choices from its section "Halcyra".
   SetMainSettingsPathFromCommandLine("");
@@ -119,6 +127,7 @@ const std::array<std::string, 17>& ColourNames() {
 
 void LoadRulershipSets() {
   RulershipNames().clear();
+  RulershipRecords().clear();
   const std::string path = JoinFolderPath(FolderPath(kFolderSettings), "rulers2.fil");
   std::optional<std::string> bytes = ReadWholeFile(path);
   // Before the main program's first start has filled the Settings folder, the shipped copy serves.
@@ -131,10 +140,12 @@ void LoadRulershipSets() {
   const std::size_t count = bytes->size() / kRulershipRecord;
   for (std::size_t i = 0; i < count; ++i) {
     RulershipNames().push_back(TrimBlanks(bytes->substr(i * kRulershipRecord, 40)));
+    RulershipRecords().push_back(bytes->substr(i * kRulershipRecord, kRulershipRecord));
   }
 }
 
 const std::vector<std::string>& RulershipSetTables() { return RulershipNames(); }
+const std::vector<std::string>& RulershipSetRecords() { return RulershipRecords(); }
 
 EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& arguments) {
   EditorCommandLine line;

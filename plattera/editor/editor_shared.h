@@ -43,6 +43,8 @@ const std::array<std::string, 17>& ColourNames();
 // leaves no sets.
 void LoadRulershipSets();
 const std::vector<std::string>& RulershipSetTables();
+// The 163-byte records of those sets, set 1 first (name, short name, then nine point codes a sign).
+const std::vector<std::string>& RulershipSetRecords();
 
 // The command line of an editor: "/Debug" (any case) and "/PageSizeIndex=n" are switches when they
 // stand as whole arguments; the other arguments, joined with blanks, are the file (quotes removed).
