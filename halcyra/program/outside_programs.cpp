@@ -133,21 +133,51 @@ ProgramLaunch ResolveUtilityProgram(const std::string& text, const std::string& 
 
 void SetProgramLauncher(ProgramLauncher launcher) { Launcher() = std::move(launcher); }
 
+namespace {
+
+// Starts the program without waiting and without a word to the user; true when it started.
+bool StartDetached(const ProgramLaunch& launch) {
+  if (Launcher()) return Launcher()(launch);
+  if (launch.Program.empty()) return false;
+  QStringList arguments;
+  for (const std::string& a : launch.Arguments) arguments << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(launch.Program), arguments);
+}
+
+std::string JoinedArguments(const ProgramLaunch& launch) {
+  std::string parameters;
+  for (const std::string& a : launch.Arguments) parameters += (parameters.empty() ? "" : " ") + a;
+  return parameters;
+}
+
+// Whether the program is there to start: a path names its file, a bare name is looked up on the
+// search path.
+bool ProgramFound(const std::string& program) {
+  const QString name = QString::fromStdString(program);
+  if (name.isEmpty()) return false;
+  if (!name.contains('/')) return !QStandardPaths::findExecutable(name).isEmpty();
+  return QFileInfo::exists(name);
+}
+
+}  // namespace
+
 bool LaunchProgram(const ProgramLaunch& launch) {
-  bool started = false;
-  if (Launcher()) {
-    started = Launcher()(launch);
-  } else if (!launch.Program.empty()) {
-    QStringList arguments;
-    for (const std::string& a : launch.Arguments) arguments << QString::fromStdString(a);
-    started = QProcess::startDetached(QString::fromStdString(launch.Program), arguments);
-  }
-  if (!started) {
-    std::string parameters;
-    for (const std::string& a : launch.Arguments) parameters += (parameters.empty() ? "" : " ") + a;
-    ReportLaunchFailure(launch.Program, parameters);
-  }
+  const bool started = StartDetached(launch);
+  if (!started) ReportLaunchFailure(launch.Program, JoinedArguments(launch));
   return started;
+}
+
+bool StartTaskProgram(const ProgramLaunch& launch) {
+  const std::string parameters = JoinedArguments(launch);
+  const std::string command = parameters.empty() ? launch.Program : launch.Program + " " + parameters;
+  if (!ProgramFound(launch.Program)) {
+    ShowTaskError(command, 53);
+    return false;
+  }
+  if (StartDetached(launch)) return true;
+  const QFileInfo file(QString::fromStdString(launch.Program));
+  ShowTaskError(command, file.exists() && (!file.isFile() || !file.isExecutable()) ? 70 : 5);
+  return false;
 }
 
 int LaunchFailureCode(const std::string& program) {

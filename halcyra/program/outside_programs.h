@@ -44,6 +44,12 @@ void SetProgramLauncher(ProgramLauncher launcher);
 // False, after "Unable to launch application." with the program and its arguments, on failure.
 bool LaunchProgram(const ProgramLaunch& launch);
 
+// Starts a program without waiting, as a command that a menu item runs; a start that fails is
+// reported by ShowTaskError with the program and its arguments as the command: error 53 when the
+// program is not there (nothing is started then), 70 when its file may not be run, 5 for any other
+// refusal. False then.
+bool StartTaskProgram(const ProgramLaunch& launch);
+
 // The code a failed start reports, in the numbers users of the program's earlier versions know
 // from its message: 2 the program file is not found, 3 its folder is not found, 5 the file may not
 // be run, 31 the program could not be started otherwise.

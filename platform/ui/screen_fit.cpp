@@ -144,12 +144,16 @@ void FitWindowToScreen(QWidget* window) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect free = screen->availableGeometry();
-  const QSize room(std::max(200, free.width() - kFrameWidth), std::max(150, free.height() - kFrameHeight));
+  // Once the window manager has framed the window its own frame counts, not the room allowed for
+  // one: a window as wide as the screen stays as wide as the screen.
+  const bool framed = window->frameGeometry() != window->geometry();
+  const QSize frame = framed ? window->frameGeometry().size() - window->size() : QSize(kFrameWidth, kFrameHeight);
+  const QSize room(std::max(200, free.width() - frame.width()), std::max(150, free.height() - frame.height()));
   if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
     window->setMinimumSize(window->minimumSize().boundedTo(room));
   const QSize size = window->size().boundedTo(room);
   if (size != window->size()) window->resize(size);
-  if (window->frameGeometry() == window->geometry()) {
+  if (!framed) {
     // The window manager has not framed the window yet: a move would place the window itself where
     // its frame belongs, and the title bar would end above the screen. The window goes where its
     // frame, once added round it, stays inside the free area.
@@ -162,8 +166,8 @@ void FitWindowToScreen(QWidget* window) {
     return;
   }
   // The frame's top left corner inside the free area, so that the whole window is on the screen.
-  const int x = std::clamp(window->x(), free.left(), std::max(free.left(), free.right() + 1 - size.width() - kFrameWidth));
-  const int y = std::clamp(window->y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height() - kFrameHeight));
+  const int x = std::clamp(window->x(), free.left(), std::max(free.left(), free.right() + 1 - size.width() - frame.width()));
+  const int y = std::clamp(window->y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height() - frame.height()));
   if (x != window->x() || y != window->y()) window->move(x, y);
 }
 

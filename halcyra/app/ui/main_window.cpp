@@ -1246,13 +1246,7 @@ void MainWindow::BuildOutsideProgramItems(QMenu* view) {
             const ProgramLaunch launch{JoinPath(ProgramFileDir(), "domeris"),
                                        {TrimBlanks(s.StarFileName) + ".fst", TrimBlanks(s.PointFileName) + ".pts",
                                         std::to_string(id)}};
-            if (!FileExists(launch.Program)) {
-              std::string command = launch.Program;
-              for (const std::string& a : launch.Arguments) command += " " + a;
-              ShowTaskError(command, 53);
-              return;
-            }
-            LaunchProgram(launch);
+            StartTaskProgram(launch);
           });
   // The current chart's moment and place in the free planetarium program.
   connect(AddItem(view, "Domeris_Stell", "St&ellarium...", true), &QAction::triggered, this, [this] {

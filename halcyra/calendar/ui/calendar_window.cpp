@@ -26,7 +26,9 @@
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QMoveEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -720,14 +722,31 @@ void CalendarWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+void CalendarWindow::AdoptWindowFrame() {
+  if (frame_adopted_ || !isVisible() || frameGeometry() == geometry()) return;
+  frame_adopted_ = true;
+  if (view_ == 0 || isMaximized()) return;
+  // After the event that told of the frame: the new size then draws the view as a resize does.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && !isMaximized()) ApplyViewGeometry();
+  });
+}
+
+void CalendarWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  AdoptWindowFrame();
+}
+
 void CalendarWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  AdoptWindowFrame();
   // A resize while the first view is still calculated draws it again at the new size, after it.
   if ((drawn_ || Busy()) && !loading_ && !layout_changing_) RefreshCalendar();
 }
 
 void CalendarWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange) AdoptWindowFrame();
   // Charts calculated while the window was open join its list; the chosen one stays chosen.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && charts_->count() != ChartList().NumListCharts()) {
     const int id = charts_->count() > 0 ? ChartTable(RadixSlot()).ChartId : 0;

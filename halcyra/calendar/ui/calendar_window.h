@@ -70,6 +70,7 @@ class CalendarWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void BuildMenus();
@@ -78,6 +79,9 @@ class CalendarWindow : public QMainWindow {
   void ApplyViewSize();
   void ApplyViewGeometry();
   void ApplyMinimumSize();
+  // The first time the window manager's frame is known, the views as wide as the screen are sized
+  // again with that frame in place of the room allowed for one before.
+  void AdoptWindowFrame();
   void EditSettings();
   void DrawOnPage(QPainter& painter, const QRect& page, int dpi);
   void DrawPicture(QPainter& painter, const QRect& box);
@@ -91,6 +95,7 @@ class CalendarWindow : public QMainWindow {
   bool loading_ = true;
   bool layout_changing_ = false;  // resized for another view: the resize draws nothing
   bool drawn_ = false;
+  bool frame_adopted_ = false;
   // Set when the window was closed during its work: it goes once that work has ended.
   bool close_after_work_ = false;
   DynamicSelection saved_selection_;

@@ -1100,7 +1100,8 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
   auto headings = [&] {
     QFont bold = font;
     bold.setBold(true);
-    DrawDynamicCells(painter, QRect(0, y, page.width(), height), bold, Qt::black, DynamicHeadingCells(), scale);
+    DrawDynamicCells(painter, QRect(0, y, page.width(), height), bold, Qt::black, DynamicHeadingCells(), scale,
+                     true);
     y += height;
   };
   page_top();
@@ -1126,7 +1127,7 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
     // A blank separator line prints as an empty line.
     if (event > 0)
       DrawDynamicCells(painter, QRect(0, y, page.width(), height), font, Qt::black,
-                       DynamicEventDrawnCells(report, event, sw.GlyphsOn, colours), scale);
+                       DynamicEventDrawnCells(report, event, sw.GlyphsOn, colours), scale, true);
     y += height;
     ++on_page;
   }

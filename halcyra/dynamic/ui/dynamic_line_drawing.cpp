@@ -23,7 +23,7 @@ double DynamicColumnScale(const QFontMetrics& metrics) {
 }
 
 void DrawDynamicCells(QPainter& p, const QRect& rect, const QFont& font, const QColor& plain,
-                      const std::vector<DynamicCell>& cells, double scale) {
+                      const std::vector<DynamicCell>& cells, double scale, bool printed) {
   const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
   const QFontMetrics fm(font, p.device());
   if (scale <= 0) scale = DynamicColumnScale(fm);
@@ -31,26 +31,59 @@ void DrawDynamicCells(QPainter& p, const QRect& rect, const QFont& font, const Q
   const QFont glyph_font = GlyphFont(font.pointSizeF() > 0 ? font.pointSizeF() * 1.15 : 10.0, bold);
   const QFontMetrics gm(glyph_font, p.device());
   const int baseline = rect.top() + (rect.height() + fm.ascent() - fm.descent()) / 2;
+  static const QString kDots = QStringLiteral("..");
   for (int k = 1; k <= layout.NumCols && k <= static_cast<int>(cells.size()); ++k) {
     const int x = rect.left() + static_cast<int>(std::lround((layout.Cols[static_cast<std::size_t>(k)].Left - 4) * scale)) + 4;
     const int right =
         rect.left() + static_cast<int>(std::lround((layout.Cols[static_cast<std::size_t>(k + 1)].Left - 4) * scale)) + 4;
-    p.save();
-    // A cell never runs into its neighbour.
-    p.setClipRect(QRect(x, rect.top(), std::max(0, right - x - 2), rect.height()));
-    // Left, right or centred by the column's alignment.
     const DynamicCell& cell = cells[static_cast<std::size_t>(k - 1)];
-    double width = 0;
+    std::vector<QString> texts;
     for (const DynamicCellPart& part : cell)
-      width += (part.Glyph ? gm : fm).horizontalAdvance(part.Glyph ? GlyphText(part.Text) : QString::fromStdString(part.Text));
+      texts.push_back(part.Glyph ? GlyphText(part.Text) : QString::fromStdString(part.Text));
+    const auto width_of = [&](bool dots) {
+      double w = dots ? fm.horizontalAdvance(kDots) : 0;
+      for (std::size_t i = 0; i < texts.size(); ++i) w += (cell[i].Glyph ? gm : fm).horizontalAdvance(texts[i]);
+      return w;
+    };
+    double width = width_of(false);
+    bool dots = false;
+    p.save();
+    if (printed) {
+      // On paper a cell too wide for its column loses characters from its end and shows ".." in
+      // their place; when not even that fits, the cell stays empty.
+      const int room = right - x;
+      if (width > room) {
+        dots = true;
+        while (width_of(true) > room) {
+          auto last = std::find_if(texts.rbegin(), texts.rend(), [](const QString& t) { return !t.isEmpty(); });
+          if (last == texts.rend()) {
+            dots = false;
+            break;
+          }
+          // A character outside the first plane is two units: it goes whole.
+          last->chop(last->size() > 1 && last->at(last->size() - 1).isLowSurrogate() ? 2 : 1);
+        }
+        if (!dots) for (QString& t : texts) t.clear();
+        width = dots ? width_of(true) : 0;
+      }
+    } else {
+      // On the screen a cell never runs into its neighbour.
+      p.setClipRect(QRect(x, rect.top(), std::max(0, right - x - 2), rect.height()));
+    }
+    // Left, right or centred by the column's alignment.
     const int align = layout.Cols[static_cast<std::size_t>(k)].Align;
     double cx = align == 1 ? right - 4 - width : align == 2 ? (x + right - 2) / 2.0 - width / 2 : x;
-    for (const DynamicCellPart& part : cell) {
-      const QString text = part.Glyph ? GlyphText(part.Text) : QString::fromStdString(part.Text);
+    if (printed) cx = std::max<double>(cx, x);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const DynamicCellPart& part = cell[i];
       p.setFont(part.Glyph ? glyph_font : font);
       p.setPen(part.Coloured ? ColourOf(part.Colour) : plain);
-      p.drawText(QPointF(cx, baseline), text);
-      cx += (part.Glyph ? gm : fm).horizontalAdvance(text);
+      p.drawText(QPointF(cx, baseline), texts[i]);
+      cx += (part.Glyph ? gm : fm).horizontalAdvance(texts[i]);
+    }
+    if (dots) {
+      p.setFont(font);
+      p.drawText(QPointF(cx, baseline), kDots);
     }
     p.restore();
   }

@@ -16,10 +16,11 @@ namespace hy {
 
 // Pixels of one column-layout unit for a font: the layout gives about six units to a digit.
 double DynamicColumnScale(const QFontMetrics& metrics);
-// Draws the cells of one line at the layout's columns within `rect`, each kept inside its column;
+// Draws the cells of one line at the layout's columns within `rect`, each kept inside its column:
+// on the screen cut at the column's edge, `printed` shortened to the column with "..";
 // `scale` (pixels a layout unit) 0 takes the font's own.
 void DrawDynamicCells(QPainter& painter, const QRect& rect, const QFont& font, const QColor& plain,
-                      const std::vector<DynamicCell>& cells, double scale = 0);
+                      const std::vector<DynamicCell>& cells, double scale = 0, bool printed = false);
 // The column headings as cells.
 std::vector<DynamicCell> DynamicHeadingCells();
 

@@ -403,5 +403,49 @@ TEST_F(FullLookBDynamicStartTest, PrintoutTakesTheReportSizeAndTheListBoxColumns
   }
 }
 
+// On paper a cell wider than its column is shortened to what fits, with ".." after it, rather than
+// cut at the column's edge: the narrowed date and chart columns of every event line.
+TEST_F(FullLookBDynamicStartTest, PrintoutShortensCellsWiderThanTheirColumnWithTwoDots) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Print Client"});
+  ASSERT_NE(RunReport(w, "1 Jan 2027", 1, false), nullptr);
+  DynamicReportClass& report = DynamicReport(0);
+  DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  layout.NumCols = 3;
+  const int types[3] = {11, 22, 7}, lefts[4] = {4, 34, 56, 90};
+  for (int k = 1; k <= 3; ++k) layout.Cols[static_cast<std::size_t>(k)] = {types[k - 1], 0, lefts[k - 1]};
+  layout.Cols[4].Left = lefts[3];
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = QString::fromStdString(home()) + "narrow.pdf";
+  printer.setOutputFileName(pdf);
+  {
+    QPainter painter(&printer);
+    std::string error;
+    ASSERT_TRUE(PrintDynamicReport(painter, 0, error)) << error;
+  }
+  QProcess text;
+  text.start("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  // The event lines of the first page, each with its date and its chart shortened.
+  int checked = 0;
+  for (int i = 1; i <= report.TranLines() && checked < 5; ++i) {
+    const int event = report.TrIndex(i);
+    if (event <= 0) continue;
+    ++checked;
+    const std::vector<std::string> cells = DynamicEventCells(report, event);
+    ASSERT_EQ(cells.size(), 3u);
+    for (const std::string& cell : {cells[0], cells[1]}) {
+      SCOPED_TRACE(cell);
+      const QString whole = QString::fromStdString(cell);
+      bool shortened = false;
+      for (int n = 1; n < whole.size() && !shortened; ++n) shortened = printed.contains(whole.left(n) + "..");
+      EXPECT_TRUE(shortened) << printed.left(2000).toStdString();
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 }  // namespace
 }  // namespace hy

@@ -41,11 +41,13 @@
 #include "halcyra/interps/interp_reports.h"
 #include "halcyra/interps/ui/interp_report_dialog.h"
 #include "halcyra/program/main_settings.h"
+#include "halcyra/program/outside_programs.h"
 #include "halcyra/program/rulerships.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
+#include "platform/folders.h"
 
 namespace hy {
 namespace {
@@ -197,8 +199,8 @@ void Interps::BuildMenus() {
     CloseInterpFile();
     RefreshText();
   });
-  QAction* edit = named(file->addAction("&Edit Interpretations..."), "EditInterp");
-  edit->setEnabled(false);  // the texts are compiled by an outside editor, which this system has not
+  connect(named(file->addAction("&Edit Interpretations..."), "EditInterp"), &QAction::triggered, this,
+          [this] { EditInterpClick(); });
   file->addSeparator();
   connect(named(file->addAction("&Speak Interpretations"), "SpeakInterps"), &QAction::triggered, this,
           [this] { SpeakClick(); });
@@ -773,6 +775,23 @@ void Interps::SpeakClick() {
     return;
   }
   spoke_ = true;
+}
+
+void Interps::EditInterpClick() {
+  // The editor's section of each information type, two digits a type; the midpoint types have none.
+  static constexpr char kSections[] = "01040514080913060711101218151715151910";
+  const int type = InterpSelectionFields().InterpInfoType;
+  int section = 0;
+  if (type >= 1 && 2 * type <= static_cast<int>(sizeof(kSections) - 1))
+    section = (kSections[2 * (type - 1)] - '0') * 10 + (kSections[2 * (type - 1) + 1] - '0');
+  // This window's file, whichever file another reader opened since.
+  InterpFiles().CurrentInterpKind = kind_;
+  InterpFilePath();
+  StartTaskProgram({JoinPath(ProgramFileDir(), "lexora"),
+                    {InterpFiles().InterpFileName, std::to_string(section), "1", "1", "1"}});
+  // Closed whether the editor started or not: the editor may rewrite the file, and the next text
+  // shown reads it afresh.
+  CloseInterpFile();
 }
 
 void Interps::GenderClick(int person, int index) {

@@ -33,6 +33,9 @@ class Interps : public QMainWindow {
   void ReadItemSelections();
   void ItemClick(int list);
   void SpeakClick();
+  // File > Edit Interpretations...: the interpretation editor on the open file at the section of
+  // the current information type.
+  void EditInterpClick();
   void GenderClick(int person, int index);
   void RulerTypeClick(int index);
   void ReportClick(bool view);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDevice>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +40,8 @@
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "platform/program_file_dir.h"
+#include "tests/wait_for.h"
 
 namespace hy::test {
 namespace {
@@ -66,6 +69,7 @@ class InterpsWindowStartTest : public ProgramRunTest {
   }
   void TearDown() override {
     DestroyInterps();
+    OverrideProgramFileDir("");
     SetInterpretationOpener({});
     SetInterpretationCloser({});
     SetInterpsCommand({});
@@ -287,6 +291,73 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   // Quitting View Chart hides the window with it.
   view.Quit();
   EXPECT_FALSE(win.isVisible());
+}
+
+
+// File > Edit Interpretations... starts the interpretation editor beside the program on the open
+// file, at the editor's section of the chosen information type, with its arguments as a list; the
+// interpretation file is closed for the editor. An editor that cannot start is a task error.
+TEST_F(InterpsWindowStartTest, EditInterpretationsStartsTheEditorOnTheFileAtTheTypesSection) {
+  const std::string bin = home() + "bin/";
+  const std::string editor = bin + "lexora", written = bin + "arguments.txt";
+  OverrideProgramFileDir(bin);
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  window_->Action("HelpInterp")->trigger();
+  ASSERT_TRUE(InterpsExists());
+  Interps& win = TheInterps();
+  QAction* edit = win.findChild<QAction*>("EditInterp");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->isEnabled());
+
+  // The editor: a script that writes each argument it was given on a line of its own.
+  WriteFile("bin/lexora", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+                          "mv \"$0.tmp\" \"" + written + "\"\n");
+  QFile::setPermissions(QString::fromStdString(editor), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
+  const struct {
+    int type;
+    const char* section;
+  } cases[] = {{1, "1"}, {4, "14"}, {10, "11"}, {19, "10"}, {20, "0"}, {22, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    QFile::remove(QString::fromStdString(written));
+    win.InfoTypeClick(c.type);
+    ASSERT_TRUE(InterpFiles().InterpFile.IsOpen());
+    const std::string file = InterpFiles().InterpFileName;
+    EXPECT_EQ(file, FolderPath(kFolderInterpretations) + "standard.int");
+    boxes_->shown.clear();
+    edit->trigger();
+    EXPECT_TRUE(boxes_->shown.empty());
+    EXPECT_FALSE(InterpFiles().InterpFile.IsOpen());
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(QString::fromStdString(written)); }));
+    QFile args(QString::fromStdString(written));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
+              QStringList({QString::fromStdString(file), c.section, "1", "1", "1"}));
+  }
+
+  // The next text shown reads the file again.
+  win.InfoTypeClick(4);
+  EXPECT_TRUE(InterpFiles().InterpFile.IsOpen());
+
+  // An editor that may not be run, and one that is not there: a task error each, naming the
+  // command; the file is closed all the same.
+  QFile::setPermissions(QString::fromStdString(editor), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  for (const char* error : {"Error 70: Permission denied", "Error 53: File not found"}) {
+    SCOPED_TRACE(error);
+    boxes_->shown.clear();
+    win.InfoTypeClick(4);
+    ASSERT_TRUE(InterpFiles().InterpFile.IsOpen());
+    edit->trigger();
+    ASSERT_EQ(boxes_->shown.size(), 1u);
+    EXPECT_EQ(boxes_->shown[0].title, "Task Error");
+    EXPECT_NE(boxes_->shown[0].prompt.find(error), std::string::npos) << boxes_->shown[0].prompt;
+    EXPECT_NE(boxes_->shown[0].prompt.find("Unable to execute command."), std::string::npos);
+    EXPECT_FALSE(InterpFiles().InterpFile.IsOpen());
+    QFile::remove(QString::fromStdString(editor));
+  }
 }
 
 }  // namespace
