@@ -699,26 +699,33 @@ TEST_F(WheelObjectTest, MissingOrDamagedDesignsDrawTheBuiltInDesign) {
   EXPECT_FALSE(preview.isNull());
 }
 
-// A crowded ring (seven planets in Aquarius) with long ticks from either circle: a segmented tick
-// leaves its circle at the point's exact degree, runs radially for a third, slants to the angle the
-// glyph was spread to and ends radially there; a plain tick is one radial line at the exact degree.
+// A crowded ring (seven planets in Aquarius) with ticks from either circle: a segmented tick leaves
+// its circle at the point's exact degree, runs radially for a third, slants to the angle the glyph
+// was spread to and ends radially there; a plain tick is one radial line at the exact degree. The
+// shipped single wheel segments its tick, so that every moved glyph points to its exact degree.
 TEST_F(WheelObjectTest, SegmentedTicksLeadFromTheExactDegreeToTheSpreadGlyph) {
   CastChart(1, 11, "Aquarius crowd", DateTimeRecord{1962, 2, 4, 5, 0, 0}, 51.5f, -0.12f);
   std::optional<WheelDesignRecord> shipped =
       ReadWheelDesignFile(test::SourceDataDir() + "/defaults/Wheels & Dials/uni2.wh1", false);
   ASSERT_TRUE(shipped);
   struct Case {
+    const char* name;
     bool inner;
     bool segmented;
+    bool as_shipped;
   };
-  for (const Case c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
-    SCOPED_TRACE(std::string(c.inner ? "inner" : "outer") + (c.segmented ? " segmented" : " plain"));
+  for (const Case c : {Case{"outer segmented", false, true, false}, Case{"outer plain", false, false, false},
+                       Case{"inner segmented", true, true, false}, Case{"inner plain", true, false, false},
+                       Case{"as shipped", false, true, true}}) {
+    SCOPED_TRACE(c.name);
     WheelDesignRecord design = *shipped;
     PlanetRingBlock& ring = design.Planets[0];
-    ring.InnerTickLength = c.inner ? 0.2f : 0.0f;
-    ring.OuterTickLength = c.inner ? 0.0f : 0.2f;
-    ring.InnerTickSegmented = c.inner && c.segmented ? -1 : 0;
-    ring.OuterTickSegmented = !c.inner && c.segmented ? -1 : 0;
+    if (!c.as_shipped) {
+      ring.InnerTickLength = c.inner ? 0.2f : 0.0f;
+      ring.OuterTickLength = c.inner ? 0.0f : 0.2f;
+      ring.InnerTickSegmented = c.inner && c.segmented ? -1 : 0;
+      ring.OuterTickSegmented = !c.inner && c.segmented ? -1 : 0;
+    }
     MakeFolderPath(FolderPath(kFolderWheelsDials));
     ASSERT_TRUE(WriteWheelDesignFile(FolderPath(kFolderWheelsDials) + "uni2.wh1", design));
     test::TextPlaces device(QSize(1000, 750));
@@ -729,7 +736,8 @@ TEST_F(WheelObjectTest, SegmentedTicksLeadFromTheExactDegreeToTheSpreadGlyph) {
     const double r1 = w.Radius * design.Radius[static_cast<std::size_t>(ring.InnerCircle - 1)];
     const double r2 = w.Radius * design.Radius[static_cast<std::size_t>(ring.OuterCircle - 1)];
     const double base = c.inner ? r1 : r2;
-    const double length = (c.inner ? 1 : -1) * (r2 - r1) * 0.2;
+    const double length = c.inner ? (r2 - r1) * ring.InnerTickLength : (r1 - r2) * ring.OuterTickLength;
+    ASSERT_NE(length, 0.0);
     auto radius = [&](QPointF p) { return QLineF(w.Centre, p).length(); };
     auto at = [&](QPointF p, double angle, double r) {
       return AngleGap(projector.AngleOf(p), angle) < 0.05 && std::abs(radius(p) - r) < 0.5;
