@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
@@ -35,7 +37,9 @@
 #include "halcyra/pages/rect_class.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/wheel_design.h"
 #include "halcyra/wheel/wheel_projector.h"
+#include "tests/text_places.h"
 
 namespace hy {
 namespace {
@@ -693,6 +697,78 @@ TEST_F(WheelObjectTest, MissingOrDamagedDesignsDrawTheBuiltInDesign) {
   const QImage preview = DrawPagePreviewForFile(200, 200, {1}, "");
   EXPECT_FALSE(DrawnWheels().empty());
   EXPECT_FALSE(preview.isNull());
+}
+
+// A crowded ring (seven planets in Aquarius) with ticks from either circle: a segmented tick leaves
+// its circle at the point's exact degree, runs radially for a third, slants to the angle the glyph
+// was spread to and ends radially there; a plain tick is one radial line at the exact degree. The
+// shipped single wheel segments its tick, so that every moved glyph points to its exact degree.
+TEST_F(WheelObjectTest, SegmentedTicksLeadFromTheExactDegreeToTheSpreadGlyph) {
+  CastChart(1, 11, "Aquarius crowd", DateTimeRecord{1962, 2, 4, 5, 0, 0}, 51.5f, -0.12f);
+  std::optional<WheelDesignRecord> shipped =
+      ReadWheelDesignFile(test::SourceDataDir() + "/defaults/Wheels & Dials/uni2.wh1", false);
+  ASSERT_TRUE(shipped);
+  struct Case {
+    const char* name;
+    bool inner;
+    bool segmented;
+    bool as_shipped;
+  };
+  for (const Case c : {Case{"outer segmented", false, true, false}, Case{"outer plain", false, false, false},
+                       Case{"inner segmented", true, true, false}, Case{"inner plain", true, false, false},
+                       Case{"as shipped", false, true, true}}) {
+    SCOPED_TRACE(c.name);
+    WheelDesignRecord design = *shipped;
+    PlanetRingBlock& ring = design.Planets[0];
+    if (!c.as_shipped) {
+      ring.InnerTickLength = c.inner ? 0.2f : 0.0f;
+      ring.OuterTickLength = c.inner ? 0.0f : 0.2f;
+      ring.InnerTickSegmented = c.inner && c.segmented ? -1 : 0;
+      ring.OuterTickSegmented = !c.inner && c.segmented ? -1 : 0;
+    }
+    MakeFolderPath(FolderPath(kFolderWheelsDials));
+    ASSERT_TRUE(WriteWheelDesignFile(FolderPath(kFolderWheelsDials) + "uni2.wh1", design));
+    test::TextPlaces device(QSize(1000, 750));
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render("uni.pag", &device, kOutputFile, {-1}));
+    const DrawnWheelRecord& w = OnlyWheel();
+    const WheelProjector projector(w.Centre, w.Radius, ChartTable(1).Cusps[1]);
+    const double r1 = w.Radius * design.Radius[static_cast<std::size_t>(ring.InnerCircle - 1)];
+    const double r2 = w.Radius * design.Radius[static_cast<std::size_t>(ring.OuterCircle - 1)];
+    const double base = c.inner ? r1 : r2;
+    const double length = c.inner ? (r2 - r1) * ring.InnerTickLength : (r1 - r2) * ring.OuterTickLength;
+    ASSERT_NE(length, 0.0);
+    auto radius = [&](QPointF p) { return QLineF(w.Centre, p).length(); };
+    auto at = [&](QPointF p, double angle, double r) {
+      return AngleGap(projector.AngleOf(p), angle) < 0.05 && std::abs(radius(p) - r) < 0.5;
+    };
+    int spread = 0;
+    for (const PlacedGlyph& g : w.Glyphs) {
+      if (AngleGap(g.DisplayAngle, g.Longitude) < 1.5) continue;
+      ++spread;
+      SCOPED_TRACE("point " + std::to_string(g.Point));
+      // The tick of this point starts on its circle at the exact degree (of two points in one
+      // conjunction, the tick that ends nearer this glyph).
+      const test::TextPlaces::Line* tick = nullptr;
+      for (const test::TextPlaces::Line& l : device.Lines) {
+        if (!at(l.Points.front(), g.Longitude, base)) continue;
+        if (!tick || AngleGap(projector.AngleOf(l.Points.back()), g.DisplayAngle) <
+                         AngleGap(projector.AngleOf(tick->Points.back()), g.DisplayAngle))
+          tick = &l;
+      }
+      ASSERT_NE(tick, nullptr) << "no tick at the exact degree " << g.Longitude;
+      if (c.segmented) {
+        ASSERT_EQ(tick->Points.size(), 4);
+        EXPECT_TRUE(at(tick->Points[1], g.Longitude, base + length / 3));
+        EXPECT_TRUE(at(tick->Points[2], g.DisplayAngle, base + 2 * length / 3));
+        EXPECT_TRUE(at(tick->Points[3], g.DisplayAngle, base + length));
+      } else {
+        ASSERT_EQ(tick->Points.size(), 2);
+        EXPECT_TRUE(at(tick->Points[1], g.Longitude, base + length));
+      }
+    }
+    EXPECT_GE(spread, 2) << "the crowded ring spread no glyphs";
+  }
 }
 
 }  // namespace

@@ -173,8 +173,12 @@ void PlanetRing(WheelDesignRecord& d, int chart, int inner, int outer, float gly
   }
   p.GlyphsBold = 0;
   p.InnerTickLength = 0;
-  p.OuterTickLength = 0.04f;
   p.TickWidth = 1;
+  // A glyph moved aside from a crowd keeps its pointer: the tick leaves the circle at the exact
+  // degree and bends to the glyph, long enough for its slant to read as a pointer.
+  p.OuterTickLength = 0.12f;
+  p.InnerTickSegmented = -1;
+  p.OuterTickSegmented = -1;
 }
 
 void HouseLines(WheelDesignRecord& d, int chart, int ring, int inner, int outer, bool dashed) {
@@ -306,10 +310,7 @@ WheelDesignRecord Dial(const char* description, int charts, float degrees, int n
   scale.SmallTickRatio = 0.5f;
   scale.TinyTickFraction = 2;
   scale.TinyTickRatio = 0.28f;
-  for (int c = 1; c <= charts; ++c) {
-    PlanetRing(d, c, 3 + c, 2 + c, charts >= 4 ? 9.0f : 11.25f, charts >= 3);
-    d.Planets[static_cast<std::size_t>(c - 1)].OuterTickLength = 0.05f;
-  }
+  for (int c = 1; c <= charts; ++c) PlanetRing(d, c, 3 + c, 2 + c, charts >= 4 ? 9.0f : 11.25f, charts >= 3);
   // The dial's 0 at the top.
   d.FixedAnchor = -1;
   d.AnchorDegrees = 90;
