@@ -10,8 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 #include <fstream>
 #include <memory>
@@ -102,6 +104,11 @@ TEST_F(FullLookFaultFrontInnerStartTest, DISABLED_TheCloseBoxWhileTheDefaultPlac
         ASSERT_TRUE(test::BecomesViewable(*question));
         ASSERT_TRUE(window_);
         PressCloseBox(*window_);
+        // A close box that did nothing leaves the question up: it is put away by hand after a while,
+        // so that the test ends and says so.
+        QTimer::singleShot(20000, question.data(), [question] {
+          if (auto* dialog = qobject_cast<QDialog*>(question.data())) dialog->reject();
+        });
       });
   ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(false));
   MainWindow& w = *window_;
