@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   lld  # links the program with its start-up code placed together
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libxcb1-dev  # a close box pressed while a modal question is up is read from X11
   libswe-dev swe-basic-data swe-standard-data swetest
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng

@@ -14,12 +14,16 @@ struct KeptMessage {
   MessageRequest request;
   bool beep = false;
   std::shared_ptr<MessageOwner> owner;  // the window it was met for
+  int drawing = 0;                      // the drawing that met it
 };
 
 struct DrawingState {
   int depth = 0;             // drawings under way, the outermost first
+  int drawing = 0;           // the number of the outermost drawing, counted from the start
   int boxes_over = 0;        // boxes up over a drawing under way
+  int boxes_up = 0;          // boxes up, over a drawing or not
   bool showing = false;      // the kept messages are being shown, or will be after the work
+  bool deferred = false;     // their turn came while another box was up: they follow it
   std::deque<KeptMessage> kept;
 };
 
@@ -32,6 +36,11 @@ DrawingState& State() {
 // loop lets a resize in) keeps its own messages here too: they follow, never a box over a box.
 void ShowKeptMessages() {
   DrawingState& s = State();
+  // Their turn came inside another box's own loop: they follow once it is answered.
+  if (s.boxes_up > 0) {
+    s.deferred = true;
+    return;
+  }
   while (!s.kept.empty()) {
     const KeptMessage next = std::move(s.kept.front());
     s.kept.pop_front();
@@ -52,7 +61,8 @@ DrawingScope::DrawingScope() {
   // A box up over a drawing lets events in: a drawing asked for from there would run inside the
   // one that waits under the box.
   entered_ = !(s.depth > 0 && s.boxes_over > 0);
-  if (entered_) ++s.depth;
+  if (!entered_) return;
+  if (s.depth++ == 0) ++s.drawing;
 }
 
 DrawingScope::~DrawingScope() {
@@ -71,17 +81,28 @@ bool KeepUntilDrawingEnds(const MessageRequest& request, bool beep) {
   DrawingState& s = State();
   const bool informs = request.style < 0 || (request.style & 0x0F) == 0;
   if (s.depth == 0 || !informs || !request.check_text.empty()) return false;
+  // A file that each object of a page reads (a chart's point file) is told once for the drawing.
+  for (const KeptMessage& waiting : s.kept) {
+    if (waiting.drawing == s.drawing && waiting.request.prompt == request.prompt &&
+        waiting.request.title == request.title && waiting.request.style == request.style)
+      return true;
+  }
   // Shown later, when another window may be active: it belongs to the window drawing now.
-  s.kept.push_back({request, beep, MessageOwnerNow()});
+  s.kept.push_back({request, beep, MessageOwnerNow(), s.drawing});
   return true;
 }
 
 BoxShownNow::BoxShownNow() : over_drawing_(State().depth > 0) {
+  ++State().boxes_up;
   if (over_drawing_) ++State().boxes_over;
 }
 
 BoxShownNow::~BoxShownNow() {
-  if (over_drawing_) --State().boxes_over;
+  DrawingState& s = State();
+  if (over_drawing_) --s.boxes_over;
+  if (--s.boxes_up > 0 || !s.deferred) return;
+  s.deferred = false;
+  CurrentMessageBackend().ShowAfterWork(ShowKeptMessages);
 }
 
 }  // namespace hy

@@ -4,8 +4,9 @@
 // and a resize or a repaint landing there would start a second drawing on the painter and the page
 // state that the first one still holds. So while a drawing runs, a message that only informs (OK
 // alone) waits, and is shown once the drawing has ended and the window that asked for it has
-// finished with it, in the order met; a question is asked at once, and while its box is up over a
-// drawing no other drawing starts.
+// finished with it, in the order met (the same message met again in one drawing, once; their turn
+// coming while another box is up, after it); a question is asked at once, and while its box is up
+// over a drawing no other drawing starts.
 
 namespace hy {
 

@@ -130,5 +130,34 @@ TEST_F(DrawingScopeTest, KeptMessagesWaitForTheEventLoopAndComeOneAfterAnother) 
   EXPECT_EQ(b.shown.back().prompt, "third");
 }
 
+// A page whose objects each read the chart's empty point file tells it once for the drawing; the
+// next drawing tells it again. Their turn coming while a box of its own is up (a report written at
+// once beside the drawing), they follow that box and never stand over it.
+TEST_F(DrawingScopeTest, TheSameMessageIsToldOnceADrawingAndKeptMessagesFollowABoxThatIsUp) {
+  EventLoopBackend& b = UseEventLoopBackend();
+  const char* empty = "Point file empty.pts is empty.";
+  {
+    const DrawingScope page;
+    for (int object = 0; object < 3; ++object) {
+      const DrawingScope drawn;
+      ShowMessage(empty, kMbIconExclamation, "Empty File");
+    }
+    ShowMessage("other", kMbIconExclamation, "Empty File");
+  }
+  {
+    const DrawingScope again;
+    ShowMessage(empty, kMbIconExclamation, "Empty File");
+  }
+  // The kept messages' turn comes inside a box shown at once.
+  b.during_box = [&b] { b.Turn(); };
+  ShowMessage("at once", kMbIconExclamation, "Report");
+  EXPECT_EQ(Prompts(b).front(), "at once");
+  EXPECT_EQ(b.most_up, 1) << "a kept message stood over the box that was up";
+  b.Turn();
+  EXPECT_EQ(Prompts(b), (std::vector<std::string>{"at once", empty, "other", empty}));
+  EXPECT_EQ(b.most_up, 1);
+  EXPECT_FALSE(DrawingMessagesWaiting());
+}
+
 }  // namespace
 }  // namespace hy

@@ -302,6 +302,47 @@ TEST_F(FullLookAChartWindowsStartTest, TheAnimationsWheelOrDialBoxShowsTheProgra
   anim->Quit();
 }
 
+// The chart view stays open while the animation changes the program's wheel or dial choice: once the
+// user is back in the chart view, its Wheel/Dial box and its style button show the choice, and its
+// page is drawn for it. Both ways round.
+TEST_F(FullLookAChartWindowsStartTest, TheChartViewsWheelOrDialBoxFollowsAChoiceMadeInTheAnimation) {
+  MainWindow& w = Start();
+  Cast(w, "Summer", "29 Jun 2026");
+  w.SelectSingleChart(1);
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+  auto* box = view.findChild<QComboBox*>("cmbWheelType");
+  auto* style = view.findChild<QPushButton*>("btnWheel");
+  ASSERT_EQ(box->currentText().toStdString(), "Wheel");
+  struct Case {
+    int chosen;
+    const char* box_text;
+    const char* style_caption;
+  };
+  for (const Case& c : {Case{1, "Dial", "D&ial Style..."}, Case{0, "Wheel", "&Wheel Style..."}}) {
+    SCOPED_TRACE(c.box_text);
+    ASSERT_TRUE(test::WaitFor([&] { return !view.EntryImage(view.SelectedEntry()).isNull(); }));
+    const QImage before = view.EntryImage(view.SelectedEntry()).copy();
+    // Dynamic > Animate Chart..., the choice in its box, Quit: the main window is in front.
+    w.Action("Animate1")->trigger();
+    AnimationWindow* anim = &AnimationWindowInstance();
+    ASSERT_TRUE(anim->isVisible());
+    anim->StopAnimation();
+    PickWheelOrDial(*anim, c.chosen);
+    anim->findChild<QPushButton*>("btnQuit")->click();
+    ASSERT_EQ(WheelOrDial(), c.chosen);
+    ASSERT_TRUE(view.isVisible());
+    // Back in the chart view.
+    view.activateWindow();
+    ASSERT_TRUE(test::WaitFor([&] { return view.isActiveWindow(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(box->currentText().toStdString(), c.box_text);
+    EXPECT_EQ(style->text().toStdString(), c.style_caption);
+    EXPECT_NE(view.EntryImage(view.SelectedEntry()), before) << "the page still shows the other choice";
+  }
+}
+
 TEST_F(FullLookAChartWindowsStartTest, TheChartSelectionPanelIsAsWideAsItsFrameAllows) {
   // (frame + 327) × scale, a half to even.
   EXPECT_EQ(ChartSelectionPanelWidth(0, 1.0), 327);

@@ -14,6 +14,7 @@
 #include "halcyra/calc/chart_table.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
@@ -30,6 +31,7 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/first_run_place.h"
+#include "platform/ui/blocked_close.h"
 #include "halcyra/app/ui/first_run_questions.h"
 #include "halcyra/app/ui/program_run.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
@@ -264,7 +266,24 @@ void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
   // would leave that close unheard (a blocked window's close goes nowhere).
   QApplication::processEvents();
   if (!asker || MainWindowShutDown() || MainWindowClosing() || !asker->isVisible()) return;
-  AskDefaultPlaceOnFirstRun(asker);
+  // The close box pressed while the question is up (the question blocks the window, so the close
+  // would go nowhere): the question is put away as Cancel, and the program ends as a close ends it.
+  bool close_asked = false;
+  {
+    const BlockedCloseWatch watch(asker, [&close_asked] {
+      close_asked = true;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "FirstRunPlace" && top->isVisible()) {
+          if (auto* question = qobject_cast<QDialog*>(top)) question->reject();
+        }
+      }
+    });
+    AskDefaultPlaceOnFirstRun(asker);
+  }
+  if (asker && close_asked) {
+    asker->close();
+    return;
+  }
   if (asker) asker->ShowDefaultPlaceAgain();
   if (CommandWindow() && CommandWindow()->isVisible()) RaiseCommandWindowOr(asker);
 }

@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QStandardPaths>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +27,7 @@
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_fit_check.h"
+#include "halcyra/foundation/drawing_scope.h"
 #include "halcyra/program/startup.h"
 #include "platform/message_backend.h"
 #include "tests/wait_for.h"
@@ -173,6 +176,66 @@ inline bool StackedAbove(QWidget& upper, QWidget& lower) {
   };
   const auto u = at(upper), l = at(lower);
   return u < static_cast<long>(ids.size()) && l < static_cast<long>(ids.size()) && u > l;
+}
+
+// The window manager's id of a window of the program, and its title (else its name) for messages.
+inline unsigned long IdOf(QWidget& w) { return static_cast<unsigned long>(w.winId()); }
+
+inline std::string WindowName(unsigned long id) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->testAttribute(Qt::WA_WState_Created) && static_cast<unsigned long>(top->winId()) == id)
+      return (top->windowTitle().isEmpty() ? top->objectName() : top->windowTitle()).toStdString();
+  }
+  return "window 0x" + QString::number(id, 16).toStdString();
+}
+
+inline QWidget* ShownWindowNamed(const char* name) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == name && top->isVisible()) return top;
+  }
+  return nullptr;
+}
+
+// The program's boxes answered as a user answers them: Return, once the window manager has made
+// the box the active window. The titles answered and the window each box stood over are kept.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || ActiveWindowId() != static_cast<unsigned long>(box->winId())) return;
+      titles.push_back(box->windowTitle().toStdString());
+      owners.push_back(box->parentWidget() ? box->parentWidget()->window() : nullptr);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll_.start(100);
+  }
+  std::vector<std::string> titles;
+  std::vector<QWidget*> owners;
+
+ private:
+  QTimer poll_;
+};
+
+// Waits until every box the work met has been answered and the window manager's active window has
+// stayed the same for two seconds; that window's id.
+inline unsigned long SettledActiveWindow() {
+  unsigned long last = 0;
+  QElapsedTimer held;
+  WaitFor([&] {
+    if (QApplication::activeModalWidget() || DrawingMessagesWaiting()) {
+      held.invalidate();
+      return false;
+    }
+    const unsigned long now = ActiveWindowId();
+    if (now != last || !held.isValid()) {
+      last = now;
+      held.start();
+      return false;
+    }
+    return held.elapsed() >= 2000;
+  });
+  return last;
 }
 
 // How far a frame centred by the program may stand off the centre: before a window is mapped the

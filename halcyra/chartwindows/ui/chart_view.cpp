@@ -142,6 +142,15 @@ ChartView*& Instance() {
 
 int WheelOrDialValue() { return WheelOrDial(); }
 
+// The Wheel/Dial box and the style button as the program-wide choice stands.
+void ShowWheelOrDialChoice(Ui::ChartView& ui) {
+  const int choice = std::clamp(WheelOrDialValue(), 0, 1);
+  ui.cmbWheelType->setCurrentIndex(choice);
+  // W is Swap's letter too (and A, of Pages, Animate's): a shared letter moves the focus between
+  // the buttons, as on every desktop, and clicks neither.
+  ui.btnWheel->setText(choice == 0 ? "&Wheel Style..." : "D&ial Style...");
+}
+
 std::function<void(const InterpSelectionRecord&)>& InterpOpener() { return ChartWindowOpenerHooks().Interpretation; }
 std::function<void()>& InterpCloser() { return ChartWindowOpenerHooks().InterpretationCloser; }
 std::function<int(QWidget*, int, std::function<void(int)>)>& RectifyOpener() { return ChartWindowOpenerHooks().Rectify; }
@@ -176,7 +185,9 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   ui_->pictureArea->setWidget(picture_);
   ui_->pictureArea->setBackgroundRole(QPalette::Dark);
   ui_->cmbWheelType->addItems({"Wheel", "Dial"});
-  ui_->cmbWheelType->setCurrentIndex(std::clamp(WheelOrDialValue(), 0, 1));
+  ShowWheelOrDialChoice(*ui_);
+  // Its own activation is watched here (the choice may have changed elsewhere meanwhile).
+  installEventFilter(this);
 
   pair_timer_ = new QTimer(this);
   pair_timer_->setInterval(3000);
@@ -568,7 +579,7 @@ void ChartView::RowSelected() {
   shown_entry_ = e;
   EndPendingPair();
   HideDialPanel();
-  ui_->cmbWheelType->setCurrentIndex(std::clamp(WheelOrDialValue(), 0, 1));
+  ShowWheelOrDialChoice(*ui_);
   CurrentChart() = GetChartSlot(entry->ChartIds[0]);
   QRadioButton* options[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
   options[std::clamp(entry->ViewType, 0, 2)]->setChecked(true);
@@ -757,14 +768,12 @@ void ChartView::SetViewType(int view_type) {
 
 void ChartView::SetWheelOrDial(int wheel_or_dial) {
   wheel_or_dial = std::clamp(wheel_or_dial, 0, 1);
-  ui_->cmbWheelType->setCurrentIndex(wheel_or_dial);
-  if (wheel_or_dial == WheelOrDialValue()) return;
+  const bool changed = wheel_or_dial != WheelOrDialValue();
   WheelOrDial() = wheel_or_dial;
-  // W is Swap's letter too (and A, of Pages, Animate's): a shared letter moves the focus between
-  // the buttons, as on every desktop, and clicks neither.
-  ui_->btnWheel->setText(wheel_or_dial == 0 ? "&Wheel Style..." : "D&ial Style...");
-  Redraw();
+  ShowWheelOrDialChoice(*ui_);
+  if (changed) Redraw();
 }
+
 
 void ChartView::SelectPageSize(int index) {
   if (filling_sizes_) return;
@@ -1158,8 +1167,9 @@ void ChartView::resizeEvent(QResizeEvent* event) {
 
 void ChartView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  ui_->cmbWheelType->setCurrentIndex(std::clamp(WheelOrDialValue(), 0, 1));
+  ShowWheelOrDialChoice(*ui_);
 }
+
 
 void ChartView::Layout() {
   if (isMinimized()) return;
@@ -1206,6 +1216,14 @@ void ChartView::closeEvent(QCloseEvent* event) {
 }
 
 bool ChartView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == this && event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() &&
+      ui_->cmbWheelType->currentIndex() != std::clamp(WheelOrDialValue(), 0, 1)) {
+    // The wheel or dial choice is the program's: another window (the animation, File Management)
+    // changed it while this one stood open, and the page shown was drawn for the other choice.
+    ShowWheelOrDialChoice(*ui_);
+    if (ViewEntry(SelectedEntry())) Redraw();
+    return false;
+  }
   if (watched == ui_->ChartList->viewport() &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
        event->type() == QEvent::MouseButtonRelease) &&

@@ -272,11 +272,6 @@ std::function<void()>& DynamicSelectionHider() {
   return hider;
 }
 
-std::function<void(const std::vector<int>& kinds)>& RecordedStepWindowCloser() {
-  static std::function<void(const std::vector<int>&)> closer;
-  return closer;
-}
-
 QWidget* DynamicEventsWindow::ColumnHeader() const { return headings_; }
 
 std::function<void(QWidget* parent)>& DynamicSelectionOpener() {

@@ -36,66 +36,12 @@ namespace hy {
 namespace {
 
 using test::ActiveWindowId;
+using test::BoxAnswerer;
+using test::IdOf;
+using test::SettledActiveWindow;
+using test::ShownWindowNamed;
 using test::StackedAbove;
-
-unsigned long IdOf(QWidget& w) { return static_cast<unsigned long>(w.winId()); }
-
-std::string WindowName(unsigned long id) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->testAttribute(Qt::WA_WState_Created) && static_cast<unsigned long>(top->winId()) == id)
-      return (top->windowTitle().isEmpty() ? top->objectName() : top->windowTitle()).toStdString();
-  }
-  return "window 0x" + QString::number(id, 16).toStdString();
-}
-
-QWidget* ShownWindowNamed(const char* name) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->objectName() == name && top->isVisible()) return top;
-  }
-  return nullptr;
-}
-
-// The program's boxes answered as a user answers them: Return, once the window manager has made
-// the box the active window. The titles answered and the window each box stood over are kept.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    QObject::connect(&poll_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || ActiveWindowId() != static_cast<unsigned long>(box->winId())) return;
-      titles.push_back(box->windowTitle().toStdString());
-      owners.push_back(box->parentWidget() ? box->parentWidget()->window() : nullptr);
-      QTest::keyClick(box, Qt::Key_Return);
-    });
-    poll_.start(100);
-  }
-  std::vector<std::string> titles;
-  std::vector<QWidget*> owners;
-
- private:
-  QTimer poll_;
-};
-
-// Waits until every box the work met has been answered and the window manager's active window has
-// stayed the same for two seconds; that window's id.
-unsigned long SettledActiveWindow() {
-  unsigned long last = 0;
-  QElapsedTimer held;
-  test::WaitFor([&] {
-    if (QApplication::activeModalWidget() || DrawingMessagesWaiting()) {
-      held.invalidate();
-      return false;
-    }
-    const unsigned long now = ActiveWindowId();
-    if (now != last || !held.isValid()) {
-      last = now;
-      held.start();
-      return false;
-    }
-    return held.elapsed() >= 2000;
-  });
-  return last;
-}
+using test::WindowName;
 
 class FullLookFaultWindowsInnerStartTest : public test::WindowManagerStartTest {
  protected:

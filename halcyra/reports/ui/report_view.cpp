@@ -53,6 +53,7 @@
 #include "platform/pdf_properties.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/recorded_step_close.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/window_services.h"
@@ -80,6 +81,8 @@ namespace {
 
 // The window's one width (pixels); its height is the user's.
 constexpr int kReportViewWidth = 1000;
+// The kind of a task list's Report step.
+constexpr int kReportStepKind = 2;
 
 // Owned by the main window when it has one, so that it closes with the program.
 QPointer<ReportView>& Instance() {
@@ -218,7 +221,11 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   });
   connect(ui_->CopyButton, &QPushButton::clicked, this, [this] { CopyReport(); });
   connect(ui_->PrintButton, &QPushButton::clicked, this, [this] { PrintWithDialog(); });
-  connect(ui_->Command1, &QPushButton::clicked, this, &QWidget::hide);
+  connect(ui_->Command1, &QPushButton::clicked, this, [this] {
+    hide();
+    // A recorded report step whose window the user quits is replayed with its window closed after it.
+    if (RecordedStepWindowCloser()) RecordedStepWindowCloser()({kReportStepKind});
+  });
   SetReportEndedHook([this](int) { UpdateScrollRange(); });
   BuildChartOptions();
   ui_->ReportBox->ContextMenuAsked = [this](const QPoint& at) { chart_options_->popup(at); };

@@ -21,6 +21,7 @@
 #include "halcyra/reports/ui/chart_events_dialog.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
+#include "platform/ui/qt_message_backend.h"
 
 namespace hy {
 
@@ -56,6 +57,9 @@ void RunReportsCommand(MainWindowBase* window, bool synastry) {
   Reports().SecondChart = second;
   ReportView& view = TheReportView(window);
   BelongTo(view, window, true);
+  // The window the user asked for: what its report meets (a chart's empty point file) is told over
+  // it, and it is in front once the box is answered.
+  const MessageOwnerScope owner(&view);
   view.show();
   view.raise();
   view.activateWindow();

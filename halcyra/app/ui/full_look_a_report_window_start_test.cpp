@@ -1,0 +1,101 @@
+// The report window's Quit while a task list is recorded, from a fresh start as a user does it:
+// Reports > Current Chart records a Report step; Quit marks that step so that the replay closes the
+// window after it, as the user did. Escape, or a last step of another kind (the chart page viewed
+// after the report), marks nothing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <string>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/foundation/recorded_step_close.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/tasks/task_list.h"
+#include "halcyra/tasks/task_player.h"
+#include "halcyra/tasks/task_recording.h"
+
+namespace hy {
+namespace {
+
+class FullLookAReportWindowStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    if (TaskList().TaskRecording) StopTaskRecording();
+    if (ReportViewExists()) DestroyReportView();
+    if (ChartViewExists()) DestroyChartView();
+    ProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    SetTaskPlayerServices({});
+    RecordedStepWindowCloser() = nullptr;
+  }
+};
+
+TEST_F(FullLookAReportWindowStartTest, QuitMarksTheRecordedReportStepSoThatTheReplayClosesTheWindow) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Report Client"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const int chart_id = ChartTable(CurrentChart()).ChartId;
+
+  struct Case {
+    const char* how;
+    std::function<void(ReportView&)> close;
+    bool another_step_after;  // the chart's page viewed after the report, with the window still open
+    int marked;               // the window-closed mark of the report's step
+  };
+  const Case cases[] = {
+      {"Quit", [](ReportView& v) { v.findChild<QPushButton*>("Command1")->click(); }, false, 1},
+      {"Escape", [](ReportView& v) { QTest::keyClick(&v, Qt::Key_Escape); }, false, 0},
+      {"Quit after a later step", [](ReportView& v) { v.findChild<QPushButton*>("Command1")->click(); }, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    // A window opened afresh: a report shown again unchanged is not recorded again.
+    if (ReportViewExists()) DestroyReportView();
+    StartTaskRecording();
+    w.SelectSingleChart(1);
+    w.Action("ReportCurrent")->trigger();  // Shift+F1
+    ReportView& view = TheReportView();
+    ASSERT_TRUE(view.isVisible());
+    if (c.another_step_after) w.Action("ViewChart")->trigger();
+    c.close(view);
+    QApplication::processEvents();
+    EXPECT_FALSE(view.isVisible());
+    StopTaskRecording();
+    ASSERT_GE(TaskList().Header.StepCount, 1);
+    ASSERT_EQ(TaskList().Step(1).StepKind, kTaskReport);
+    EXPECT_EQ(TaskList().Step(1).OptionC, c.marked);
+    if (c.another_step_after) {
+      ASSERT_EQ(TaskList().Header.StepCount, 2);
+      EXPECT_EQ(TaskList().Step(2).StepKind, kTaskPage);
+    }
+  }
+
+  // The replay of a step marked by Quit shows the report and closes the window after it.
+  DestroyReportView();
+  StartTaskRecording();
+  w.SelectSingleChart(1);
+  w.Action("ReportCurrent")->trigger();
+  TheReportView().findChild<QPushButton*>("Command1")->click();
+  StopTaskRecording();
+  ASSERT_EQ(TaskList().Step(1).OptionC, 1);
+  EXPECT_TRUE(RunTask({0, chart_id}));
+  QApplication::processEvents();
+  EXPECT_FALSE(TheReportView().isVisible()) << "\"Chart Reports & Tabulations\" stays up after the replay";
+}
+
+}  // namespace
+}  // namespace hy
