@@ -1,7 +1,8 @@
 // Entry fields on the running program from a fresh home, driven as a user drives them: a field that
 // selects its whole text on entering does so for a click as for Tab (Find Eclipses' Saros and
 // position boxes, the zone table editor, the search location); Tab in the search location goes from
-// the place to its country without a look-up; an editable list box takes what is typed, with no
+// the place to its country without a look-up; the zone table editor's buttons check the field left
+// alike by key and by click; an editable list box takes what is typed, with no
 // completion from its list; a combined chart's stations are those of its own moment.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <functional>
@@ -45,6 +47,7 @@
 #include "platform/atlas/atlas_fixture.h"
 #include "platform/system_zone.h"
 #include "tests/test_support.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -175,6 +178,72 @@ TEST_F(DeepLookASelectOnClickStartTest, ZoneTableEditorFieldsTakeWhatIsTypedAfte
     EXPECT_EQ(entry.hour_minute, 1515);
     EXPECT_EQ(entry.year, 2001);
     EXPECT_EQ(entry.month_day, 101);
+    d.reject();
+  };
+  acts_["ZoneTable"] = [](QDialog& d) {
+    d.findChild<QPushButton*>("btnNew")->click();
+    d.reject();
+  };
+  acts_["PlaceDB"] = [](QDialog& d) {
+    d.findChild<QPushButton*>("btnZTable")->click();
+    d.reject();
+  };
+  acts_["ChartEntry"] = [](QDialog& d) {
+    AtlasBinding().UseAtlas = false;
+    d.findChild<QPushButton*>("PlaceButton")->click();
+    d.reject();
+  };
+  window_->Action("ChartCreate")->trigger();
+  EXPECT_TRUE(edited);
+}
+
+// Place Database, Table.., Add New, two entries added; a bad date typed and Add Entry or Delete
+// Entry pressed by its access key or by a click: the same either way, as the date is left before
+// the button acts. One box, the stored entry back in the fields, the focus in the date, and the
+// button's work not done.
+class DeepLookZoneTableAccessKeyStartTest : public DeepLookEntryFields {};
+
+TEST_F(DeepLookZoneTableAccessKeyStartTest, AButtonByKeyOrClickChecksTheDateLeftAlike) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  struct Route {
+    const char* name;
+    std::function<void(QPushButton*)> press;
+  };
+  const Route routes[] = {
+      {"key", [](QPushButton* b) {
+         const QString text = b->text();
+         const QChar letter = text.at(text.indexOf('&') + 1).toUpper();
+         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+       }},
+      {"click", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+  };
+  bool edited = false;
+  acts_["ZoneEdit"] = [&](QDialog& d) {
+    edited = true;
+    auto& editor = static_cast<ZoneEditDialog&>(d);
+    d.findChild<QPushButton*>("btnAdd")->click();
+    d.findChild<QPushButton*>("btnAdd")->click();
+    auto* date = d.findChild<QLineEdit*>("txtDate");
+    for (const Route& route : routes) {
+      for (const char* button : {"btnAdd", "btnDelete"}) {
+        SCOPED_TRACE(std::string(route.name) + " " + button);
+        const int entries = editor.List1->topLevelItemCount();
+        const int current = editor.current();
+        const QString stored = date->text();
+        date->setFocus(Qt::MouseFocusReason);
+        date->selectAll();
+        QTest::keyClicks(date, "xx");
+        const std::size_t boxes = boxes_->shown.size();
+        route.press(d.findChild<QPushButton*>(button));
+        test::RunQueued();
+        ASSERT_EQ(boxes_->shown.size() - boxes, 1u);
+        EXPECT_EQ(boxes_->shown.back().title, "Error in Date");
+        EXPECT_EQ(editor.List1->topLevelItemCount(), entries);
+        EXPECT_EQ(editor.current(), current);
+        EXPECT_EQ(date->text(), stored);
+        EXPECT_TRUE(date->hasFocus());
+      }
+    }
     d.reject();
   };
   acts_["ZoneTable"] = [](QDialog& d) {

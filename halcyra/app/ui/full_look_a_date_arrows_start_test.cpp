@@ -2,7 +2,6 @@
 // driven as a user drives them: a click into the name, then a click on the year's up arrow.
 #include <gtest/gtest.h>
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,8 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -22,6 +19,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "tests/arrow_point.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -52,17 +50,7 @@ class FullLookADateArrowsStartTest : public test::ProgramRunTest {
   // A click on the up arrow of a date field: a spin box's upper half, or a button of its own.
   static void ClickUpArrow(QWidget* arrow) {
     ASSERT_NE(arrow, nullptr);
-    QPoint at = arrow->rect().center();
-    if (auto* spin = qobject_cast<QSpinBox*>(arrow)) {
-      QStyleOptionSpinBox option;
-      option.initFrom(spin);
-      option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
-      option.buttonSymbols = spin->buttonSymbols();
-      option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-      option.frame = spin->hasFrame();
-      at = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin).center();
-    }
-    HandClick(arrow, at);
+    HandClick(arrow, test::DateArrowPoint(arrow));
   }
   // The click into the name field, the year's up arrow: the date one year on, with the focus, and
   // only the year selected, also once the event loop has run.

@@ -1,7 +1,7 @@
-// Create New File by the mouse, OK pressed by its access key while a field holds the focus, and a
-// date field entered after an unreadable date was left by Quit, on the real start-up with a fresh
-// HALCYRA_HOME, driven as a user drives them: clicks with the mouse (a press, the window's own
-// repaint, the release), Alt+letter, typing.
+// Create New File by the mouse and after a name already taken, OK pressed by its access key while
+// a field holds the focus, and a date field entered after an unreadable date was left by Quit, on
+// the real start-up with a fresh HALCYRA_HOME, driven as a user drives them: clicks with the mouse
+// (a press, the window's own repaint, the release), Alt+letter, typing.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "halcyra/app/ui/feature_installers.h"
@@ -26,6 +28,7 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/ui/new_file_dialog.h"
+#include "tests/modal_box_backend.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -117,6 +120,57 @@ TEST_F(FullLookFaultCreateFileByMouseStartTest, OkAndCancelTakeAClick) {
     EXPECT_TRUE(closed) << "the click on " << c.button << " did nothing";
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(QFileInfo::exists(QString::fromStdString(folder + c.name + ".HYcht")), c.made);
+  }
+}
+
+// Create New File, the name of a file already there, OK by Enter in the name or by a click, with
+// a real box: "Duplicate File Name" once, the dialog stays, and the name has the focus with its
+// whole text selected, ready to be typed over.
+class FullLookFaultDuplicateNameStartTest : public FullLookFaultEntry {};
+
+TEST_F(FullLookFaultDuplicateNameStartTest, TheNameIsSelectedAfterTheBox) {
+  auto backend = std::make_unique<test::ModalBoxBackend>();
+  test::ModalBoxBackend* modal = backend.get();
+  SetMessageBackend(std::move(backend));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  test::CastThroughChartNew(*window_, {"Filed", "1 Jan 2000", "12:00", "0:00"});
+  struct Route {
+    const char* name;
+    std::function<void(NewFileDialog&)> press_ok;
+  };
+  const Route routes[] = {
+      {"Enter", [](NewFileDialog& n) { QTest::keyClick(n.NameField(), Qt::Key_Return); }},
+      {"click", [](NewFileDialog& n) { HandClick(n.findChild<QPushButton*>("OKButton")); }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    modal->shown.clear();
+    bool checked = false;
+    test::AnswerFileManager("", nullptr, [&](FileManagerDialog& d) {
+      const std::string folder = d.Folder();
+      test::WhenModal("FileCreate", [&](QWidget& w) {
+        auto& n = static_cast<NewFileDialog&>(w);
+        Activate(n);
+        QFile existing(QString::fromStdString(folder + "Taken.HYcht"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        ASSERT_TRUE(test::WaitFor([&] { return n.NameField()->hasFocus(); })) << "the name has no focus";
+        QTest::keyClicks(n.NameField(), "Taken");
+        route.press_ok(n);
+        ASSERT_TRUE(test::WaitFor([&] { return !modal->shown.empty(); }, 10000));
+        test::RunQueued();
+        checked = true;
+        ASSERT_EQ(modal->shown.size(), 1u);
+        EXPECT_EQ(modal->shown.front().title, "Duplicate File Name");
+        EXPECT_TRUE(n.isVisible());
+        EXPECT_TRUE(n.NameField()->hasFocus()) << "the name has no focus";
+        EXPECT_EQ(n.NameField()->selectedText(), "Taken");
+        HandClick(n.findChild<QPushButton*>("CancelButton"));
+      });
+      HandClick(d.findChild<QPushButton*>("CreateButton"));
+    });
+    window_->Action("ChartSave")->trigger();
+    EXPECT_TRUE(checked);
   }
 }
 

@@ -707,12 +707,14 @@ void LifeEventsEditor::Now() {
   StoreCurrentEvent(current_);
 }
 
-void LifeEventsEditor::StepDate(int index, int step) {
+bool LifeEventsEditor::StepDate(int index, int step) {
   std::string name = T(ChartName_);
-  StepDateBox(ChartDate_, name, index, step);
+  // A date that cannot be read has said so and keeps the focus; nothing else follows.
+  if (!StepDateBox(ChartDate_, name, index, step)) return false;
   if (name != T(ChartName_)) ChartName_->setText(Q(name));
   if (AsciiUpper(TrimBlanks(T(TimezoneEntry_))).rfind("LAT", 0) == 0) EvaluateZone(false);
   StoreCurrentEvent(current_);
+  return true;
 }
 
 void LifeEventsEditor::OpenPlaceDialog() {

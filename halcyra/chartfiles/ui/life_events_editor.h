@@ -38,7 +38,7 @@ class LifeEventsEditor : public QDialog {
   void ExportEvents();
   void EditComments();
   void Now();
-  void StepDate(int index, int step);
+  bool StepDate(int index, int step);
   void OpenPlaceDialog();
   void OpenZoneDialog();
   bool Save();

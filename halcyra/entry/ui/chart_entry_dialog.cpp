@@ -209,19 +209,8 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
     ui_->lblComment->setText(QString::number(ui_->txtComment->toPlainText().size()) + QStringLiteral(" Chars"));
   });
 
-  QSpinBox* arrows[3] = {ui_->udDate0, ui_->udDate1, ui_->udDate2};
-  for (int i = 0; i < 3; ++i) {
-    QSpinBox* arrow = arrows[i];
-    arrow->setValue(0);
-    connect(arrow, &QSpinBox::valueChanged, this, [this, arrow, i](int value) {
-      if (value == 0) return;
-      {
-        const QSignalBlocker block(arrow);
-        arrow->setValue(0);
-      }
-      StepDate(i, value > 0 ? 1 : -1);
-    });
-  }
+  ConnectDateArrows({ui_->udDate0, ui_->udDate1, ui_->udDate2},
+                    [this](int field, int step) { return StepDate(field, step); });
 
   connect(ui_->NowButton, &QPushButton::clicked, this, &ChartEntryDialog::Now);
   connect(ui_->btnRestore, &QPushButton::clicked, this, &ChartEntryDialog::Restore);
@@ -710,11 +699,13 @@ void ChartEntryDialog::Now() {
   SetEventTypeAutomatically(EventType::kEvent);
 }
 
-void ChartEntryDialog::StepDate(int index, int step) {
+bool ChartEntryDialog::StepDate(int index, int step) {
   std::string name = Text(ui_->ChartName);
-  StepDateBox(ui_->ChartDate, name, index, step);
+  // A date that cannot be read has said so and keeps the focus; nothing else follows.
+  if (!StepDateBox(ui_->ChartDate, name, index, step)) return false;
   if (name != Text(ui_->ChartName)) SetText(ui_->ChartName, name);
   ReevaluateIfZoneStarts("LAT");
+  return true;
 }
 
 void ChartEntryDialog::Restore() {

@@ -102,7 +102,7 @@ class ChartEntryDialog : public QDialog {
   void FitToScreen(const QRect& room);
   void SaveAsDefault();
   // Date arrows: index 0..2 in the order shown, step -1 or +1.
-  void StepDate(int index, int step);
+  bool StepDate(int index, int step);
   void OpenPlaceDialog();
   void OpenZoneDialog();
   void EditLifeEvents();

@@ -1,7 +1,5 @@
 #include "halcyra/entry/ui/zone_table_dialog.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -34,6 +32,7 @@
 #include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "platform/cp1252.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 namespace {
@@ -239,7 +238,17 @@ ZoneEditDialog::ZoneEditDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   resize(560, 420);
 
-  for (QLineEdit* e : {txtDate, txtTime, TimezoneEntry}) e->installEventFilter(this);
+  for (QLineEdit* e : {txtDate, txtTime, TimezoneEntry}) {
+    e->installEventFilter(this);
+    // Left by Tab, a click or a button's access key alike: a failed store keeps the focus in the
+    // field, and the click or key that was leaving it goes no further. The zone button looks the
+    // zone typed up, and takes it as a leave when it closes.
+    FieldLeave::Watch(e, [this, e](QWidget* to) {
+      if (e == TimezoneEntry && to == btnZone) return;
+      if (!FieldLeft(e)) FieldLeave::TakeFocusBack(e, to);
+    });
+  }
+  FieldLeave::SkipCheckTowards(btnCancel);
   connect(List1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
     const int row = current ? List1->indexOfTopLevelItem(current) : -1;
     if (!selecting_ && row >= 0) SelectEntry(row);
@@ -397,19 +406,19 @@ void ZoneEditDialog::SelectEntry(int index) {
   if (isVisible()) txtDate->setFocus();
 }
 
-void ZoneEditDialog::FieldLeft(QLineEdit* field) {
-  if (current_ < 0) return;
+bool ZoneEditDialog::FieldLeft(QLineEdit* field) {
+  if (current_ < 0) return true;
   if (!StoreCurrentZoneEntry()) {
     const int keep = current_;
     current_ = -1;
     SelectEntry(keep);
-    field->setFocus();
-    return;
+    return false;
   }
   const auto t = FormatZoneEntry(entries_[static_cast<std::size_t>(current_)]);
   if (field == txtDate) txtDate->setText(QString::fromStdString(t[0]));
   if (field == txtTime) txtTime->setText(QString::fromStdString(t[1]));
   if (field == TimezoneEntry) TimezoneEntry->setText(QString::fromStdString(TrimBlanks(t[2])));
+  return true;
 }
 
 bool ZoneEditDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -423,13 +432,6 @@ bool ZoneEditDialog::eventFilter(QObject* watched, QEvent* event) {
         default_year_ = y;
       }
     }
-  } else if (field && event->type() == QEvent::FocusOut) {
-    // A message box (a field's own) or a menu taking the focus is no leave: the field's check would
-    // run again under its own box.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-        QApplication::focusWidget() != btnCancel)
-      FieldLeft(field);
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -519,7 +521,7 @@ void ZoneEditDialog::ZoneButtonClicked() {
   std::string chosen = ZoneSearchText();
   if (const auto blank = chosen.find(' '); blank != std::string::npos) chosen.resize(blank);
   TimezoneEntry->setText(QString::fromStdString(chosen));
-  FieldLeft(TimezoneEntry);
+  if (!FieldLeft(TimezoneEntry)) TimezoneEntry->setFocus();
 }
 
 bool ZoneEditDialog::SaveClicked() {

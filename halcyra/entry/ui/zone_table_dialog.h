@@ -67,7 +67,9 @@ class ZoneEditDialog : public QDialog {
   // Sorts the entries by date (stable); true when their order changed.
   bool SortZoneEntries();
   void SelectEntry(int index);
-  void FieldLeft(QLineEdit* field);
+  // An entry field left: the entry is stored and the field rewritten; false when it cannot be
+  // stored (said in a box), the fields then showing the stored entry again.
+  bool FieldLeft(QLineEdit* field);
   void AddEntry();
   void DeleteEntry();
   void VerifyToggled(bool ticked);

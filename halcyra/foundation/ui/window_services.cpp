@@ -14,6 +14,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QTimer>
@@ -22,6 +26,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/settings_files.h"
@@ -217,17 +222,26 @@ void SelectTextOnEntry(QWidget* field) {
   if (QLineEdit* edit = TextBoxOf(field); edit && edit != field) edit->installEventFilter(watcher);
 }
 
-void StepDateBox(QLineEdit* date_box, std::string& name, int field, int step) {
-  if (!date_box) return;
+bool StepDateBox(QLineEdit* date_box, std::string& name, int field, int step) {
+  if (!date_box) return false;
+  // An arrow's repeat goes on under the message of a step: that step answers for the press.
+  static const char kStepping[] = "hyDateStepRunning";
+  if (date_box->property(kStepping).toBool()) return false;
   DateBoxState box;
   box.text = date_box->text().toStdString();
-  CheckDateTimeBox(box, name, field, step);
+  {
+    date_box->setProperty(kStepping, true);
+    const QPointer<QLineEdit> guarded(date_box);
+    CheckDateTimeBox(box, name, field, step);
+    if (!guarded) return false;
+    date_box->setProperty(kStepping, false);
+  }
   // A stepped date always selects its stepped part; a date that could not be read selects nothing.
   const bool stepped = box.selection_length > 0;
   if (stepped) date_box->setText(QString::fromStdString(box.text));
-  if (!box.focus) return;
+  if (!box.focus) return stepped;
   date_box->setFocus(Qt::OtherFocusReason);
-  if (!stepped) return;
+  if (!stepped) return false;
   const int start = box.selection_start;
   const int length = box.selection_length;
   date_box->setSelection(start, length);
@@ -237,6 +251,48 @@ void StepDateBox(QLineEdit* date_box, std::string& name, int field, int step) {
   QTimer::singleShot(0, date_box, [date_box, text, start, length] {
     if (date_box->text() == text) date_box->setSelection(start, length);
   });
+  return true;
+}
+
+void EndArrowPress(QWidget* arrow) {
+  if (auto* button = qobject_cast<QAbstractButton*>(arrow)) {
+    button->setDown(false);
+    return;
+  }
+  // A spin box steps on for as long as it holds a press; it lets go at the release, which here
+  // went to the message box in front of it.
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(arrow)) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(spin, &release);
+  }
+}
+
+void ConnectDateArrows(const std::vector<QSpinBox*>& arrows, std::function<bool(int field, int step)> step_date) {
+  for (int i = 0; i < static_cast<int>(arrows.size()); ++i) {
+    QSpinBox* arrow = arrows[static_cast<std::size_t>(i)];
+    if (!arrow) continue;
+    // Each step is one: the arrow's value goes back to 0 at once, so both arrows stay enabled.
+    arrow->setRange(-1, 1);
+    arrow->setValue(0);
+    auto stepping = std::make_shared<bool>(false);
+    QObject::connect(arrow, &QSpinBox::valueChanged, arrow, [arrow, i, step_date, stepping](int value) {
+      if (value == 0) return;
+      {
+        const QSignalBlocker block(arrow);
+        arrow->setValue(0);
+      }
+      // A repeat under a box that a step brought up: that step answers for the press.
+      if (*stepping) {
+        EndArrowPress(arrow);
+        return;
+      }
+      *stepping = true;
+      const bool stepped = step_date(i, value > 0 ? 1 : -1);
+      *stepping = false;
+      if (!stepped) EndArrowPress(arrow);
+    });
+  }
 }
 
 void SetCheckValue(QCheckBox* check_box, bool on) {

@@ -17,6 +17,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/degree_math.h"
+#include "halcyra/foundation/ui/date_box_steps.h"
 #include "platform/ui/entry_keys.h"
 
 namespace hy {
@@ -55,8 +56,13 @@ RectifyDialog::RectifyDialog(int slot, QWidget* parent) : QDialog(parent) {
     down->setObjectName(QString("UpDown1_%1_down").arg(i));
     down->setArrowType(Qt::DownArrow);
     down->setAutoRepeat(true);
-    connect(up, &QToolButton::clicked, this, [this, i] { StepField(i, -1); });
-    connect(down, &QToolButton::clicked, this, [this, i] { StepField(i, +1); });
+    // A text that cannot be read ends the press: the arrow's repeat would bring box after box.
+    connect(up, &QToolButton::clicked, this, [this, i, up] {
+      if (!StepField(i, -1)) EndArrowPress(up);
+    });
+    connect(down, &QToolButton::clicked, this, [this, i, down] {
+      if (!StepField(i, +1)) EndArrowPress(down);
+    });
     // Each leave of a box typed in (and Enter in it) takes its value; a bad one is reported at
     // every leave, not only the first, and keeps the focus. A box left as shown is not read again:
     // its value would be recalculated from the rounded text.
@@ -227,7 +233,9 @@ bool RectifyDialog::TakeField(int i) {
   return true;
 }
 
-void RectifyDialog::StepField(int i, int direction) {
+bool RectifyDialog::StepField(int i, int direction) {
+  // An arrow's repeat under the box of a step: that step answers for the press.
+  if (stepping_) return false;
   const int time_step = kRectifyTimeSteps[std::clamp(RectifyTimeStepIndex(), 1, 5) - 1];
   const int angle_step = kRectifyAngleSteps[std::clamp(RectifyAngleStepIndex(), 1, 5) - 1];
   RectifyWork& w = model_.Work();
@@ -236,10 +244,12 @@ void RectifyDialog::StepField(int i, int direction) {
     const std::string text = boxes_[static_cast<std::size_t>(i)]->text().trimmed().toStdString();
     double v = 0;
     bool failed = false;
+    stepping_ = true;
     if (i <= 3) ParseAngle(text, v, failed);
     else if (i == 4) ParseLatitude(text, v, failed);
     else ParseLongitude(text, v, failed);
-    if (failed) return;
+    stepping_ = false;
+    if (failed) return false;
     if (i == 2) w.MC = v;
     if (i == 3) w.Ascendant = v;
     if (i == 4) w.Latitude = v;
@@ -254,6 +264,7 @@ void RectifyDialog::StepField(int i, int direction) {
     default: model_.StepLongitude(direction, angle_step); break;
   }
   ShowFields();
+  return true;
 }
 
 bool RectifyDialog::ApplyChanges() {

@@ -27,7 +27,8 @@ class RectifyDialog : public QDialog {
   RectifyModel& Model() { return model_; }
 
   // Field 0 date, 1 time, 2 MC, 3 Ascendant, 4 latitude, 5 longitude; direction -1 up, +1 down.
-  void StepField(int field, int direction);
+  // False when the field's text cannot be read (said in a box) or while such a box is up.
+  bool StepField(int field, int direction);
   // The typed text of a field checked and taken; false (focus back, message shown) when invalid.
   bool TakeField(int field);
   bool ApplyChanges();
@@ -58,6 +59,7 @@ class RectifyDialog : public QDialog {
   QPushButton* options_ = nullptr;
   bool wide_ = true;
   std::function<void(int)> applied_;
+  bool stepping_ = false;  // a step reads its field (its box may be up)
 };
 
 // The chosen intervals, kept for the run (list positions from 1).

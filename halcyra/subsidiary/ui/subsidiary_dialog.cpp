@@ -246,19 +246,9 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   new EventBoxBoldness(ui_->cmbEventName);
   ui_->lblLookupSuccess->hide();
   // The date's up-down arrows: day, month and year in the order shown.
-  QSpinBox* arrows[3] = {ui_->udDate0, ui_->udDate1, ui_->udDate2};
-  for (int i = 0; i < 3; ++i) {
-    QSpinBox* arrow = arrows[i];
-    arrow->findChild<QLineEdit*>()->hide();
-    connect(arrow, qOverload<int>(&QSpinBox::valueChanged), this, [this, arrow, i](int value) {
-      if (value == 0) return;
-      {
-        const QSignalBlocker block(arrow);
-        arrow->setValue(0);
-      }
-      StepDate(i, value > 0 ? 1 : -1);
-    });
-  }
+  for (QSpinBox* arrow : {ui_->udDate0, ui_->udDate1, ui_->udDate2}) arrow->findChild<QLineEdit*>()->hide();
+  ConnectDateArrows({ui_->udDate0, ui_->udDate1, ui_->udDate2},
+                    [this](int field, int step) { return StepDate(field, step); });
   // The number box's up-down control: each click is one step, the control itself stays at 0.
   {
     // Only the arrows are shown: the number lives in ReturnNumber.
@@ -340,13 +330,15 @@ void SubsidiaryDialog::RestoreSelectedMethods() {
         static_cast<int>(ReadIniNumber("SubsidMethod", "SubsidType" + std::to_string(k), 0.0, FormSettingsPath()));
 }
 
-void SubsidiaryDialog::StepDate(int index, int step) {
+bool SubsidiaryDialog::StepDate(int index, int step) {
   std::string name = S(ui_->cmbEventName->currentText());
-  StepDateBox(ui_->ChartDate, name, index, step);
+  // A date that cannot be read has said so and keeps the focus; nothing else follows.
+  if (!StepDateBox(ui_->ChartDate, name, index, step)) return false;
   if (name != S(ui_->cmbEventName->currentText())) ui_->cmbEventName->setEditText(Q(name));
   // A local apparent time depends on the date, and so does daylight saving.
   if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
   FollowDaylightSaving();
+  return true;
 }
 
 void SubsidiaryDialog::StepNumber(int step) {

@@ -63,7 +63,7 @@ class SubsidiaryDialog : public QDialog {
   void Now();
   void SetMultiplierCode(int code);
   // The date arrows: field 0..2 in the order shown, step -1 or +1.
-  void StepDate(int index, int step);
+  bool StepDate(int index, int step);
   // The number box's spin: -1 down (whole number, at least 2 for harmonics), +1 up (at most 9999).
   void StepNumber(int step);
   // Rebuilds the base-chart list from the calculated-charts list.

@@ -1,5 +1,6 @@
 #include "halcyra/userfiles/ui/new_file_dialog.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/userfiles/ui/colour_editor.h"
 
 #include <QDialogButtonBox>
@@ -40,6 +41,7 @@ NewFileDialog::NewFileDialog(QWidget* parent) : QDialog(parent) {
   name_->setObjectName("FileName");
   name_->setMinimumWidth(260);
   form->addRow("File Name", name_);
+  SelectTextOnEntry(name_);
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
@@ -80,9 +82,12 @@ bool NewFileDialog::CreateNamed() {
   const std::string extension = NewFileExtension(kind, kind_extension);
   const std::string name = TrimBlanks(name_->text().toStdString());
   std::string path;
+  // A refused name is selected in the field, to be typed over; the focus may be there already
+  // (Enter) or come back to it from OK (a click).
   const auto refuse = [this](const std::string& text, const std::string& title) {
     ShowMessage(text, kMbIconStop, title);
-    name_->setFocus();
+    name_->setFocus(Qt::OtherFocusReason);
+    SelectAllText(name_);
     return false;
   };
   switch (CheckNewFileName(folder_, name, extension, path)) {
