@@ -14,8 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 
-#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -192,15 +192,30 @@ TEST_F(FullLookFaultEphemerisStartTest, TheChartAnalysisShowsNothingDerivedFromB
 }
 
 // The wheel of a chart whose planets failed keeps its houses: the cusps need no ephemeris file.
-// 15 May 1990 12:00 UT at the default place, Placidus (swetest -house): cusp 1 and cusp 10 as the
-// library gives them, and the house lines drawn.
+// They are those swetest gives for the chart's moment and place (with the system's files), and the
+// wheel draws their lines; the page's cusp list has all twelve.
 TEST_F(FullLookFaultEphemerisStartTest, TheWheelKeepsItsHousesWhenThePlanetsFailed) {
   ASSERT_NO_FATAL_FAILURE(StartOnDamagedEphemeris());
   const int slot = CastDamagedChart();
   const ChartSlot& s = ChartTable(slot);
   ASSERT_EQ(s.Longitude[3], -1.0);
-  std::printf("place %f %f hs %d\n", s.Record.Details.Latitude, s.Record.Details.Longitude, s.Record.HouseSystem);
-  for (int h = 1; h <= 12; ++h) std::printf("cusp %d %.7f\n", h, s.Cusps[h]);
+  ASSERT_EQ(static_cast<int>(s.Record.HouseSystem), static_cast<int>(HouseSystemCode::kPlacidus));
+  QProcess swetest;
+  swetest.start("swetest", {"-b15.5.1990", "-ut12:00:00", "-p",
+                            QString("-house%1,%2,P")
+                                .arg(-static_cast<double>(s.Record.Details.Longitude), 0, 'f', 7)
+                                .arg(static_cast<double>(s.Record.Details.Latitude), 0, 'f', 7),
+                            "-fPl", "-head", QString("-edir") + kSystemEphemeris});
+  if (!swetest.waitForFinished(20000)) GTEST_SKIP() << "swetest not available";
+  const std::string out = swetest.readAllStandardOutput().toStdString();
+  static const std::regex kCusp(R"(house +([0-9]+) +([0-9.]+))");
+  int cusps = 0;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), kCusp); it != std::sregex_iterator(); ++it, ++cusps) {
+    const int h = std::stoi((*it)[1]);
+    EXPECT_NEAR(s.Cusps[static_cast<std::size_t>(h)], std::stod((*it)[2]), 2e-3) << h;
+  }
+  ASSERT_EQ(cusps, 12) << out;
+
   ClearDrawnWheels();
   window_->Action("ViewChart")->trigger();
   ChartView& view = ChartViewWindow();
@@ -211,7 +226,6 @@ TEST_F(FullLookFaultEphemerisStartTest, TheWheelKeepsItsHousesWhenThePlanetsFail
     EXPECT_FALSE(wheel.HouseLines.empty());
   }
   EXPECT_TRUE(drawn);
-  // The page's cusp list beside the wheel.
   EXPECT_EQ(PlainCuspLines(slot).size(), 12u);
 }
 
