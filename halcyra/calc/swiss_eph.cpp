@@ -34,9 +34,13 @@ struct PendingReport {
   std::string folder;
   std::string analytic_text;
   std::vector<std::string> other;  // failure messages not shown before in this run
-  // Every failure of the pass, shown before or not: a box that comes for something new tells them
-  // all, so that it never calls an installation sound that has just failed.
-  std::vector<std::string> failures;
+  // The library's first message of the pass that tells a failure of the installation (a damaged
+  // file, a missing file the installation ships, a fall-back to the analytic theory), the first one
+  // not shown before when there is one: the box says that one alone, as the library put it; the
+  // rest of the pass follows from it.
+  std::string first_failure;
+  bool first_failure_new = false;
+  bool failed = false;  // a call met a damaged file
   bool main_file_missing = false;
 };
 
@@ -137,7 +141,7 @@ void FlushReports() {
     return;
   }
   const std::string folder = MissingFilesFolder(p);
-  const bool failed = !p.failures.empty() || !p.analytic_text.empty() || p.main_file_missing;
+  const bool failed = p.failed || !p.analytic_text.empty() || p.main_file_missing;
   const bool name_files = !p.files.empty() && (failed || !MissingFilesNoticeOff(folder));
   if (!name_files && !failed) {
     p = PendingReport{};
@@ -153,14 +157,12 @@ void FlushReports() {
       left_out = "Left out: " + names + ". Put their files in the folder " + p.folder + " to calculate them.";
   }
   std::string text;
-  if (failed) {
-    // A calculation failed: the ephemeris's own message, with every failure of the pass.
-    text = kFilesMissingText;
-    std::string said;
-    for (const std::string& f : p.failures) said += (said.empty() ? "" : "\n") + f;
-    if (!said.empty()) text += "\n\n" + said;
-    if (!p.analytic_text.empty())
-      text += "\n\nPositions were calculated with the library's less precise built-in theory: " + p.analytic_text;
+  if (p.failed) {
+    // A calculation failed: the ephemeris's own message, the library's first of the pass alone.
+    text = std::string(kFilesMissingText) + "\n\n" + p.first_failure;
+  } else if (!p.analytic_text.empty()) {
+    text = std::string(kFilesMissingText) +
+           "\n\nPositions were calculated with the library's less precise built-in theory: " + p.analytic_text;
     if (!left_out.empty()) text += "\n\n" + left_out;
   } else {
     // Files the system's ephemeris package does not ship are no fault of the installation: the
@@ -189,7 +191,17 @@ void NoteMessage(int body, int code, const std::string& message, bool silent) {
   std::string file, folder;
   bool missing = ParseMissingFile(message, file, folder);
   bool analytic = code >= 0 && (code & SEFLG_MOSEPH) != 0;
-  if (analytic || ((code < 0 || !message.empty()) && !(missing && OptionalFile(file)))) ++state.InstallationFailures;
+  if (analytic || ((code < 0 || !message.empty()) && !(missing && OptionalFile(file)))) {
+    ++state.InstallationFailures;
+    // A message the run has shown already is not the one to show again, when the pass has a new one.
+    const bool is_new = analytic ? !state.AnalyticReported
+                                 : missing ? !state.ReportedFiles.count(file) : !state.ReportedMessages.count(message);
+    PendingReport& p = Pending();
+    if (!silent && (p.first_failure.empty() || (!p.first_failure_new && is_new))) {
+      p.first_failure = message;
+      p.first_failure_new = is_new;
+    }
+  }
   if (analytic) {
     state.AnalyticUsed = true;
     if (!state.AnalyticReported && !silent) {
@@ -207,8 +219,7 @@ void NoteMessage(int body, int code, const std::string& message, bool silent) {
     }
   } else if (!message.empty() && !silent) {
     // A damaged file: a failure of the installation.
-    std::vector<std::string>& failures = Pending().failures;
-    if (std::find(failures.begin(), failures.end(), message) == failures.end()) failures.push_back(message);
+    Pending().failed = true;
     if (state.ReportedMessages.insert(message).second) Pending().other.push_back(message);
   }
   if (PassDepth() == 0) FlushReports();

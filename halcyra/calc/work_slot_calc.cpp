@@ -96,8 +96,15 @@ bool ChartCalculationFailed(const ChartSlot& slot) {
   return true;
 }
 
+bool ChartHasHouses(const ChartSlot& slot) {
+  return slot.Longitude[ChartPoint::kAscendant] >= 0 && slot.Longitude[ChartPoint::kMidheaven] >= 0;
+}
+
 std::string FailedChartText(const ChartSlot& slot) {
   const ChartDetails& d = slot.Record.Details;
+  // A moment the ephemeris can calculate failed in the ephemeris itself, whose own message has
+  // said so: the chart's details are not at fault.
+  if (IsCalculableMoment(d)) return {};
   const DateTimeRecord& m = d.Moment;
   const std::string name = TrimBlanks(d.Name);
   std::string text = name.empty() ? std::string("A chart") : "The chart \"" + name + "\"";
@@ -111,10 +118,8 @@ std::string FailedChartText(const ChartSlot& slot) {
                            std::fabs(d.Longitude) <= 180.0;
   if (!valid_date || !valid_time || !valid_place) {
     text += std::string("its ") + (!valid_date ? "date" : !valid_time ? "time" : "zone or place") + " is not valid.";
-  } else if (!IsCalculableMoment(d)) {
-    text += "its date lies outside the years the ephemeris covers (5401 BC to 5398 AD).";
   } else {
-    text += "the ephemeris could not calculate its planets for that moment.";
+    text += "its date lies outside the years the ephemeris covers (5401 BC to 5398 AD).";
   }
   return text + " Its wheel stays empty until its details are corrected (Chart > Edit > Edit Chart).";
 }
@@ -122,6 +127,7 @@ std::string FailedChartText(const ChartSlot& slot) {
 bool ReportFailedChart(const ChartSlot& slot) {
   SwissEphRunState& state = SwissEphState();
   const std::string text = FailedChartText(slot);
+  if (text.empty()) return false;
   // The moment is part of the key, so the same name with another failing moment is said again.
   const DateTimeRecord& m = slot.Record.Details.Moment;
   const std::string key = text + "|" + std::to_string(m.Year) + "/" + std::to_string(m.Month) + "/" +

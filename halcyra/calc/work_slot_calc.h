@@ -33,8 +33,13 @@ void MarkChartNotCalculable(ChartSlot& slot, bool say = true);
 // True when a chart's calculation failed: not one of its planets has a position, so a wheel of it
 // would be an empty ring.
 bool ChartCalculationFailed(const ChartSlot& slot);
+// True when the chart's angles, and with them its house cusps, were calculated. They need no
+// ephemeris file, so a chart whose planets failed still has them; a moment that cannot be
+// calculated has none.
+bool ChartHasHouses(const ChartSlot& slot);
 // Why the chart of `slot` has no positions, naming the chart and its date. One text a failure: the
-// same chart with the same moment gives the same text.
+// same chart with the same moment gives the same text. Empty when the chart's moment can be
+// calculated: then the ephemeris failed, and its own message tells it, not the chart.
 std::string FailedChartText(const ChartSlot& slot);
 // Says FailedChartText once per failure in a run (a redrawn page, a chart drawn again, say nothing
 // new); true when the message was shown now.

@@ -144,8 +144,8 @@ void DrawChartDetailsBox(QPainter& painter, const std::vector<int>& chart_slots,
 bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int kind, std::string& /*error*/) {
   if (kind != 8 || !IsValidSlot(chart_slot)) return true;
   const ChartSlot& chart = ChartTable(chart_slot);
-  // A chart without positions has no cusps to list: twelve times 0 Aries would be made up.
-  if (ChartCalculationFailed(chart)) return true;
+  // A chart without cusps has none to list: twelve times 0 Aries would be made up.
+  if (!ChartHasHouses(chart)) return true;
   const PointSelection& shown = PointSelections().DisplayedPoints;
   const int n = chart.Record.Coordinates == 2 ? shown.HelioCount : shown.GeoCount;
   const double points = n <= 16 ? 9.0 : (n <= 20 ? 8.25 : 7.0);

@@ -437,9 +437,10 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     // House expansion: a house too narrow for its glyphs pushes its cusp lines aside so that each
     // glyph stays inside its own house sector. The shifts depend on the room the ring's glyphs
     // need, so the ring works them out and the house lines are drawn after it.
-    // A chart the ephemeris could not calculate has no cusps: its ring stays without house lines,
-    // cusp degrees or house numbers rather than showing them all at 0° Aries.
-    const bool has_houses = !ChartCalculationFailed(s);
+    // A chart whose moment could not be calculated has no cusps: its ring stays without house
+    // lines, cusp degrees or house numbers rather than showing them all at 0° Aries. Planets the
+    // ephemeris could not give take nothing from the houses, which need no ephemeris file.
+    const bool has_houses = ChartHasHouses(s);
     const bool expand = has_houses && design.DialDegrees == 360.0f && own_houses && !dial && DisplayOptions().HouseExpansion();
     s.CuspDisplayAngle.fill(0.0f);
     const CuspSet annotated = cusps;  // the cusp degrees stay written at the cusps themselves

@@ -359,8 +359,8 @@ ChartDetailsBoxText ChartDetailsBoxLines(const std::vector<int>& chart_slots, in
 
 std::vector<std::string> PlainCuspLines(int slot) {
   std::vector<std::string> lines;
-  // A chart without positions has no cusps to list (twelve times 0 Aries would be made up).
-  if (!IsValidSlot(slot) || IsEmptyChartSlot(slot) || ChartCalculationFailed(ChartTable(slot))) return lines;
+  // A chart without cusps has none to list (twelve times 0 Aries would be made up).
+  if (!IsValidSlot(slot) || IsEmptyChartSlot(slot) || !ChartHasHouses(ChartTable(slot))) return lines;
   static const char* const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
   for (int h = 1; h <= 12; ++h) {
     // Rounded or cut by the one rule of every shown position.

@@ -138,8 +138,10 @@ void ChartSection(int chart, int slot) {
   std::string line = "ST(0" + AngleMarkGlyphs().Degree + ") = " + Hms(gst) + "; LST = " + Hms(lst) + "; Ob = " +
                      FormatPosition(s.Obliquity, 0, 2, true, false, true, false, false, false);
   const double sun_ra = geo ? s.RightAscension[3] : FMod(s.RightAscension[2] + 180.0, 360.0);
-  const double e = EquationOfTime(s.JulianDayET, sun_ra, s.Obliquity);
-  if (std::fabs(e) <= 20.0) {
+  // The equation of time needs the Sun's place; a Sun the ephemeris could not give has none.
+  const bool sun_computed = s.Longitude[geo ? 3 : 2] >= 0;
+  const double e = sun_computed ? EquationOfTime(s.JulianDayET, sun_ra, s.Obliquity) : 0.0;
+  if (sun_computed && std::fabs(e) <= 20.0) {
     const double total = std::nearbyint(std::fabs(e) * 60.0);  // half to even
     const int m = static_cast<int>(total / 60.0);
     const int sec = static_cast<int>(total - m * 60.0);
@@ -288,7 +290,8 @@ void ChartSection(int chart, int slot) {
     }
   }
 
-  if (geo) {
+  // The phase is the Moon's angle from the Sun: without either of them there is no phase to tell.
+  if (geo && s.Longitude[1] >= 0 && s.Longitude[3] >= 0) {
     CloseReportLine();
     Text(true, "LUNAR PHASE", 0.01f);
     const double angle = FMod(s.Longitude[1] - s.Longitude[3], 360.0);

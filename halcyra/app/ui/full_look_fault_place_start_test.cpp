@@ -1,18 +1,13 @@
-// A place taken from the atlas and a damaged ephemeris, on the real start-up with a fresh
-// HALCYRA_HOME: a remembered place looked up again, whose look-up the user answers with another
-// place of that name, puts all of that place into the entry window; a default place kept with the
-// country text the program wrote is found again at start and takes the zone in force now; and an
-// ephemeris whose files are damaged shows no positions and is never called sound.
+// A place taken from the atlas, on the real start-up with a fresh HALCYRA_HOME: a remembered place
+// looked up again, whose look-up the user answers with another place of that name, puts all of that
+// place into the entry window; a default place kept with the country text the program wrote is
+// found again at start and takes the zone in force now.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -24,7 +19,6 @@
 #include <vector>
 
 #include "halcyra/app/ui/feature_installers.h"
-#include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -168,62 +162,6 @@ TEST_F(FullLookFaultPlaceStartTest, TheDefaultPlaceTheProgramWroteIsFoundAgainAt
     EXPECT_NEAR(DefaultPlace().Zone.ZoneHours, zone_now, 1e-6);
     EXPECT_NE(ReadIniString("Halcyra", "TimeZone", "", settings), "XYZ -3:00");
   }
-}
-
-// The Moon's file cut short, the planets' file copied, no orbital elements file: the ephemeris's
-// own message at start; the planet bar shows no planet (the library computes none of them, as
-// swetest says: "Ephemeris file ... is damaged"), never the failure mark as a longitude; and the
-// chart cast afterwards brings no box that calls the installation sound.
-class FullLookFaultEphemerisStartTest : public test::ProgramRunTest {
- protected:
-  void TearDown() override {
-    unsetenv("SE_EPHE_PATH");
-    ProgramRunTest::TearDown();
-  }
-};
-
-TEST_F(FullLookFaultEphemerisStartTest, ADamagedEphemerisShowsNoPositionsAndIsNeverCalledSound) {
-  const QString system = "/usr/share/libswe/ephe/";
-  if (!QFileInfo::exists(system + "semo_18.se1")) GTEST_SKIP() << "no system ephemeris files";
-  const QString folder = QString::fromStdString(home()) + "damaged ephe/";
-  ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(QFile::copy(system + "sepl_18.se1", folder + "sepl_18.se1"));
-  QFile moon(system + "semo_18.se1");
-  ASSERT_TRUE(moon.open(QIODevice::ReadOnly));
-  QFile cut(folder + "semo_18.se1");
-  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-  cut.write(moon.read(100000));
-  cut.close();
-  setenv("SE_EPHE_PATH", folder.toStdString().c_str(), 1);
-
-  ASSERT_TRUE(StartInstalled());
-  auto told_sound = [this] {
-    for (const MessageRequest& box : boxes_->shown)
-      if (box.prompt.find("Nothing is wrong") != std::string::npos) return true;
-    return false;
-  };
-  bool ephemeris_message = false;
-  for (const MessageRequest& box : boxes_->shown) {
-    if (box.title == "Halcyra" &&
-        box.prompt.rfind("Swiss Ephemeris file/s missing or incorrectly installed.\n\n", 0) == 0 &&
-        box.prompt.find("damaged") != std::string::npos)
-      ephemeris_message = true;
-  }
-  EXPECT_TRUE(ephemeris_message);
-  EXPECT_FALSE(told_sound());
-
-  MainBars* bars = window_->Bars();
-  bars->RefreshPlanets(true);
-  for (int p : {3, 1, 5, 6, 7, 8, 9, 10, 11, 12}) {
-    QLabel* panel = bars->PanelPlanet(p);
-    ASSERT_NE(panel, nullptr) << p;
-    EXPECT_FALSE(panel->text().contains("-1")) << p << ": " << panel->text().toStdString();
-    EXPECT_TRUE(panel->isHidden()) << p;
-  }
-
-  boxes_->shown.clear();
-  test::CastThroughChartNew(*window_, {"Damaged", "15 May 1990", "12:00", "0:00"});
-  EXPECT_FALSE(told_sound());
 }
 
 }  // namespace

@@ -1730,8 +1730,9 @@ void MainWindow::DrawPreviewOf(int slot) {
     preview_caption_rect_ = caption_rect;
     preview_wheel_square_ = square;
     QPainter painter(&image);
-    // A chart that could not be calculated has no wheel to show: its caption alone.
-    if (!ChartCalculationFailed(chart) && square.width() >= 8) {
+    // A chart whose moment could not be calculated has no wheel to show: its caption alone. One
+    // whose planets the ephemeris could not give still has its houses, as in the chart view.
+    if (ChartHasHouses(chart) && square.width() >= 8) {
       painter.drawImage(square.topLeft(),
                         DrawPagePreviewForFile(square.width(), square.height(), {slot}, PreviewDesignName()));
     }

@@ -111,8 +111,8 @@ TEST_F(ViewPathsStartTest, AChartThatCannotBeCalculatedSaysWhyOnceAndNotAtEveryD
   ASSERT_EQ(w.GetChartCount(), 2);
   EXPECT_EQ(MessagesContaining("The chart \"Further\""), 1);
 
-  // A chart whose planets the ephemeris could not give (its moment is fine): the page says why the
-  // first time it is drawn, and no more.
+  // A chart whose planets the ephemeris could not give (its moment is fine): that is the
+  // ephemeris's failure, which its own message tells; the page blames the chart for nothing.
   test::CastThroughChartNew(w, {"Blank", "15 Jun 1990", "2:30 pm", "0:00"});
   ASSERT_EQ(w.GetChartCount(), 3);
   const int blank = SlotOfRow(3);
@@ -121,9 +121,8 @@ TEST_F(ViewPathsStartTest, AChartThatCannotBeCalculatedSaysWhyOnceAndNotAtEveryD
   w.SelectSingleChart(3);
   w.Action("ViewChart")->trigger();
   view.DoReDraw();
-  ASSERT_EQ(MessagesContaining("The chart \"Blank\""), 1);
-  EXPECT_EQ(MessagesContaining("could not calculate its planets"), 1);
-  EXPECT_EQ(boxes_->shown.size(), 1u);
+  EXPECT_EQ(MessagesContaining("The chart \"Blank\""), 0);
+  EXPECT_TRUE(boxes_->shown.empty()) << boxes_->shown.front().prompt;
 }
 
 TEST_F(ViewPathsStartTest, ADoubleClickViewsTheChartOnTheLastSingleChartPageWhenAsked) {
