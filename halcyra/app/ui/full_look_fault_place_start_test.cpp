@@ -29,6 +29,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/chartfiles/ui/life_events_editor.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
@@ -243,6 +244,33 @@ TEST_F(FullLookFaultPlaceStartTest, TheFirstLifeEventIsThePresentInTheDefaultPla
       JulianDayAtTime(d.Moment.Day, d.Moment.Month, d.Moment.Year,
                       d.Moment.Hour + d.Moment.Minute / 60.0 + d.Moment.Second / 3600.0 + d.Zone.ZoneHours);
   EXPECT_NEAR((ut_event - ut_now) * 24.0 * 60.0, 0.0, 2.0) << "zone " << d.Zone.ZoneHours;
+}
+
+// UT of a moment read on a clock of the zone (hours west of Greenwich).
+double UtOf(const DateTimeRecord& m, double zone_hours) {
+  return JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0 + zone_hours);
+}
+
+double UtNow() { return UtOf(GetNowDateTime(), GetLocalZoneOffset()); }
+
+// A chart cast in a zone seven hours from the default place's, animated as a bi-wheel and as a
+// single chart: the moving wheel starts at the present, read on the chart's clock.
+TEST_F(FullLookFaultPlaceStartTest, AnimatedTransitsStartAtThePresentInTheChartsZone) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  DefaultPlaceZone() = {-1.0f, "CET"};
+  DefaultPlace().Zone = DefaultPlaceZone();
+  test::CastThroughChartNew(*window_, {"New York natal", "4 Jul 1990", "12:00", "EST 5:00"});
+  for (const char* action : {"Animate2", "Animate1"}) {
+    SCOPED_TRACE(action);
+    window_->SelectSingleChart(1);
+    window_->Action(action)->trigger();
+    AnimationWindow& anim = AnimationWindowInstance();
+    ASSERT_TRUE(anim.isVisible());
+    anim.StopAnimation();
+    EXPECT_FLOAT_EQ(anim.Zone(), 5.0f);
+    EXPECT_NEAR((UtOf(anim.Moment(), anim.Zone()) - UtNow()) * 24.0 * 60.0, 0.0, 2.0);
+    anim.close();
+  }
 }
 
 // The default place kept with a country text the program writes (a region in brackets, a state's

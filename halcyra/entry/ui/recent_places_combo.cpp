@@ -22,7 +22,7 @@ void PickPlacesOnlyFromTheList(QComboBox* combo) {
     const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) return;
     combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    Q_EMIT combo->activated(index);
   });
 }
 
