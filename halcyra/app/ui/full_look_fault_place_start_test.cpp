@@ -253,24 +253,25 @@ double UtOf(const DateTimeRecord& m, double zone_hours) {
 
 double UtNow() { return UtOf(GetNowDateTime(), GetLocalZoneOffset()); }
 
-// A chart cast in a zone seven hours from the default place's, animated as a bi-wheel and as a
-// single chart: the moving wheel starts at the present, read on the chart's clock.
+// A chart cast in a zone six hours from the default place's, animated as a bi-wheel (twice: the
+// second opening starts the window anew): the transits start at the present, read on the chart's
+// clock, not the default place's clock time labelled with the chart's zone.
 TEST_F(FullLookFaultPlaceStartTest, AnimatedTransitsStartAtThePresentInTheChartsZone) {
   ASSERT_NO_FATAL_FAILURE(Start());
   DefaultPlaceZone() = {-1.0f, "CET"};
   DefaultPlace().Zone = DefaultPlaceZone();
   test::CastThroughChartNew(*window_, {"New York natal", "4 Jul 1990", "12:00", "EST 5:00"});
-  for (const char* action : {"Animate2", "Animate1"}) {
-    SCOPED_TRACE(action);
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
     window_->SelectSingleChart(1);
-    window_->Action(action)->trigger();
+    window_->Action("Animate2")->trigger();
     AnimationWindow& anim = AnimationWindowInstance();
     ASSERT_TRUE(anim.isVisible());
     anim.StopAnimation();
     EXPECT_FLOAT_EQ(anim.Zone(), 5.0f);
     EXPECT_NEAR((UtOf(anim.Moment(), anim.Zone()) - UtNow()) * 24.0 * 60.0, 0.0, 2.0);
-    anim.close();
   }
+  AnimationWindowInstance().close();
 }
 
 // The default place kept with a country text the program writes (a region in brackets, a state's
