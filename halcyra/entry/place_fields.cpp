@@ -91,6 +91,16 @@ std::vector<std::string> RememberedPlaceNames() {
   return names;
 }
 
+int RememberedPlaceShown(const std::string& place, const std::string& country) {
+  const std::string name = TrimBlanks(place);
+  if (name.empty()) return 0;
+  PlaceRecord p;
+  for (int n = 1; GetRememberedPlace(p, n); ++n) {
+    if (TrimBlanks(p.Place) == name && TrimBlanks(p.Country) == TrimBlanks(country)) return n;
+  }
+  return 0;
+}
+
 void RegisterPlaceReceiver(const std::string& window_name, PlaceReceiver receiver) {
   Receivers()[window_name] = std::move(receiver);
 }

@@ -46,6 +46,11 @@ bool PlaceLookupClick(EntryPlaceFields& fields, int n, const DateTimeRecord& mom
 // The names shown in a place combo box: the favourites' names, then the recent places' names.
 std::vector<std::string> RememberedPlaceNames();
 
+// The remembered place (from 1, in the order of RememberedPlaceNames) that is the place the fields
+// show: the same name, exactly, and the same country; 0 when none is. A name alone is not enough:
+// "Paris" in France and "Paris" in another country are two places.
+int RememberedPlaceShown(const std::string& place, const std::string& country);
+
 // Settles the zone of a place from its zone-history table at a moment, with the warnings.
 inline void WarnTimezoneUncertain(PlaceRecord& place, const DateTimeRecord& moment) {
   WarnPlaceZoneUncertain(place, moment);

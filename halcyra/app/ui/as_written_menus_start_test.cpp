@@ -149,7 +149,7 @@ std::vector<Item> WantedMainMenus() {
       {2, "Toggle &Lunar Node", "Ctrl+L", true},
       {2, "&Toggle Coordinates", "Ctrl+K", true},
       {1, "&Delete...", "Del", true},
-      {1, "Reta&ined Charts", "", true},
+      {1, "Re&tained Charts", "", true},
       {2, "Retain Chart/s...", "", true},
       {2, "Clear Retained...", "", true},
       {1, "&Chart Search...", "", true},

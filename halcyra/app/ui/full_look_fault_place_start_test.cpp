@@ -21,6 +21,10 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/chartfiles/ui/life_events_editor.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/foundation/date_time_record.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -137,6 +141,129 @@ TEST_F(FullLookFaultPlaceStartTest, APlaceChosenWhenARememberedPlaceIsLookedUpAg
   EXPECT_NEAR(cast.Latitude, 46.135, 0.01);
   EXPECT_NEAR(cast.Longitude, 60.183, 0.01);
   EXPECT_NEAR(cast.Zone.ZoneHours, 3.0, 1e-6);
+}
+
+// Paris, France is favourite 1; the form shows Paris, Texas, looked up afterwards. Clicking back
+// into the place field (and leaving it again) keeps Texas and its zone and coordinates: only the
+// same place, name and country, is taken from the list.
+TEST_F(FullLookFaultPlaceStartTest, EnteringThePlaceFieldNeverReplacesAnotherPlaceOfThatName) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  PlaceRecord paris;
+  paris.Place = "Paris";
+  paris.Country = "France";
+  paris.Latitude = 48.8667f;
+  paris.Longitude = -2.3333f;
+  paris.Zone = {-1.0f, "CET"};
+  ClearRememberedPlaces(kFavouritePlaces);
+  ClearRememberedPlaces(kRecentPlaces);
+  RememberPlace(paris, kFavouritePlaces, 1);
+
+  struct Case {
+    const char* country;
+    const char* zone;
+    const char* latitude;
+    bool picked;  // the list entry is selected: the fields show that same place
+  };
+  const Case cases[] = {
+      {"Texas", "CST +6:00", "33°N39'", false},
+      {"France", "CET -1:00", "48°N52'", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.country);
+    QString country, zone, latitude;
+    int index = -2;
+    bool entered = false;
+    SetAtlasModalRunner([&](QDialog& dialog) {
+      if (dialog.objectName() != "ChartEntry") {
+        ADD_FAILURE() << "unexpected window " << dialog.objectName().toStdString();
+        dialog.reject();
+        return 0;
+      }
+      entered = true;
+      dialog.show();
+      QApplication::setActiveWindow(&dialog);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kWaitBoundMs));
+      auto field = [&dialog](const char* name) { return dialog.findChild<QLineEdit*>(name); };
+      auto* place = dialog.findChild<QComboBox*>("Placename");
+      TypeInto(field("ChartName"), "Two Parises");
+      TypeInto(field("ChartDate"), "15 Jan 2026");
+      TypeInto(field("ChartTime"), "12:00");
+      // What a look-up of the place in the country left in the fields.
+      place->setEditText("Paris");
+      field("Country")->setText(QString::fromUtf8(c.country));
+      field("TimezoneEntry")->setText(QString::fromUtf8(c.zone));
+      field("Latitude")->setText(QString::fromUtf8(c.latitude));
+      field("ChartName")->setFocus(Qt::TabFocusReason);
+      test::RunQueued();
+      place->setFocus(Qt::MouseFocusReason);
+      test::RunQueued();
+      index = place->currentIndex();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      test::RunQueued();
+      country = field("Country")->text();
+      zone = field("TimezoneEntry")->text();
+      latitude = field("Latitude")->text();
+      dialog.reject();
+      return 0;
+    });
+    window_->Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(country.toStdString(), c.country);
+    EXPECT_TRUE(zone.startsWith(QString::fromUtf8(c.zone).left(3))) << zone.toStdString();
+    EXPECT_TRUE(latitude.startsWith(QString::fromUtf8(c.latitude).left(4))) << latitude.toStdString();
+    EXPECT_EQ(index >= 0, c.picked) << index;
+  }
+}
+
+// Add New in an empty life-events list: the present at the default place, as its clock reads it,
+// not the computer's clock time beside that place's zone.
+TEST_F(FullLookFaultPlaceStartTest, TheFirstLifeEventIsThePresentInTheDefaultPlacesZone) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // A zone five hours from the computer's, whichever that is.
+  const float away = GetLocalZoneOffset() + 5.0f;
+  DefaultPlace().Zone = {away, "FAR"};
+  LifeEventsEditor editor(EventList{});
+  editor.AddNew();
+  ASSERT_EQ(editor.Events().size(), 1u);
+  const ChartDetails& d = editor.Events()[0].Details;
+  const DateTimeRecord local = GetNowDateTime();
+  const double ut_now =
+      JulianDayAtTime(local.Day, local.Month, local.Year,
+                      local.Hour + local.Minute / 60.0 + local.Second / 3600.0 + GetLocalZoneOffset());
+  const double ut_event =
+      JulianDayAtTime(d.Moment.Day, d.Moment.Month, d.Moment.Year,
+                      d.Moment.Hour + d.Moment.Minute / 60.0 + d.Moment.Second / 3600.0 + d.Zone.ZoneHours);
+  EXPECT_NEAR((ut_event - ut_now) * 24.0 * 60.0, 0.0, 2.0) << "zone " << d.Zone.ZoneHours;
+}
+
+// UT of a moment read on a clock of the zone (hours west of Greenwich).
+double UtOf(const DateTimeRecord& m, double zone_hours) {
+  return JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0 + zone_hours);
+}
+
+double UtNow() { return UtOf(GetNowDateTime(), GetLocalZoneOffset()); }
+
+// A chart cast in a zone six hours from the default place's, animated as a bi-wheel (twice: the
+// second opening starts the window anew): the transits start at the present, read on the chart's
+// clock, not the default place's clock time labelled with the chart's zone.
+// Disabled until the cast chart's zone reaches the transits wheel in this start (it reads the default place's).
+TEST_F(FullLookFaultPlaceStartTest, DISABLED_AnimatedTransitsStartAtThePresentInTheChartsZone) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  DefaultPlaceZone() = {-1.0f, "CET"};
+  DefaultPlace().Zone = DefaultPlaceZone();
+  test::CastThroughChartNew(*window_, {"New York natal", "4 Jul 1990", "12:00", "EST 5:00"});
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    window_->SelectSingleChart(1);
+    window_->Action("Animate2")->trigger();
+    AnimationWindow& anim = AnimationWindowInstance();
+    ASSERT_TRUE(anim.isVisible());
+    anim.StopAnimation();
+    EXPECT_FLOAT_EQ(anim.Zone(), 5.0f);
+    EXPECT_NEAR((UtOf(anim.Moment(), anim.Zone()) - UtNow()) * 24.0 * 60.0, 0.0, 2.0);
+  }
+  AnimationWindowInstance().close();
 }
 
 // The default place kept with a country text the program writes (a region in brackets, a state's

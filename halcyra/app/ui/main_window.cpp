@@ -690,7 +690,7 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, &MainWindow::ToggleSelectedCoords);
   connect(AddItem(chart, "ChartDelete", "&Delete...", true, Qt::Key_Delete), &QAction::triggered, this,
           &MainWindow::ChartDelete);
-  QMenu* retained = chart->addMenu("Reta&ined Charts");
+  QMenu* retained = chart->addMenu("Re&tained Charts");
   connect(AddItem(retained, "ChartRetain", "Retain Chart/s...", true), &QAction::triggered, this,
           &MainWindow::ChartRetain);
   connect(AddItem(retained, "ChartClear", "Clear Retained...", true), &QAction::triggered, this,

@@ -1,3 +1,4 @@
+#include "halcyra/entry/ui/recent_places_combo.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 
 #include "halcyra/foundation/ui/form_frames.h"
@@ -219,6 +220,7 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   place_->setEditable(true);
   place_->setInsertPolicy(QComboBox::NoInsert);
   for (const std::string& name : RememberedPlaceNames()) place_->addItem(Q(TrimBlanks(name)));
+  PickPlacesOnlyFromTheList(place_);
   country_ = new QLineEdit;
   latitude_ = new QLineEdit;
   latitude_->setObjectName("Latitude");

@@ -1,3 +1,4 @@
+#include "halcyra/entry/ui/recent_places_combo.h"
 #include "halcyra/chartfiles/ui/life_events_editor.h"
 
 #include <QApplication>
@@ -278,6 +279,7 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
     const QSignalBlocker block(Placename_);
     for (const std::string& name : RememberedPlaceNames()) Placename_->addItem(Q(name));
     Placename_->setCurrentIndex(-1);
+    PickPlacesOnlyFromTheList(Placename_);
   }
   resize(780, 480);
   RestoreWindowPlacement(this, kWindowName, 0);
@@ -563,9 +565,9 @@ void LifeEventsEditor::ShowLookupSuccess() {
 
 void LifeEventsEditor::AddNew() {
   ChartEvent e;
-  if (events_.empty()) {
-    const DateTimeRecord now = GetNowDateTime();
-    e.Details.Moment = now;
+  const bool first = events_.empty();
+  if (first) {
+    e.Details.Moment = GetNowDateTime();
     const ChartPlace& place = DriverOptions().DefaultPlace;
     e.Details.SetPlace(place);
     const PlaceRecord& def = DefaultPlace();
@@ -578,6 +580,9 @@ void LifeEventsEditor::AddNew() {
   e.Details.Name = "[No Description]";
   events_.push_back(e);
   FillEventList(static_cast<int>(events_.size()));
+  // The first event is the present at the default place: the clock there, as Now reads it, not
+  // the computer's clock time beside that place's zone.
+  if (first) Now();
   ChartName_->setFocus();
 }
 

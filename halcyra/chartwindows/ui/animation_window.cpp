@@ -141,10 +141,15 @@ class AnimationPicture : public QWidget {
   AnimationWindow* owner_;
 };
 
+namespace {
+// The least size a user can drag the window of moving wheels to.
+const QSize kLeastSize(640, 480);
+}  // namespace
+
 AnimationWindow::AnimationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("frmAnimate");
   setWindowTitle("Animated Page");
-  setMinimumSize(640, 480);
+  setMinimumSize(kLeastSize);
   BuildControls();
   resize(1000, 760);
   Load();
@@ -400,6 +405,7 @@ void AnimationWindow::ViewAnimWheels(const std::string& page_file) {
   LoadAgainIfClosed();
   StopAnimation();
   setWindowTitle("Animated Page");
+  setMinimumSize(kLeastSize);
   page_file_ = page_file.empty() ? AnimationPageFor(AnimChartCount()) : page_file;
   AnimationPageFile() = page_file_;
   show();
@@ -423,6 +429,9 @@ void AnimationWindow::PrepareWheels() {
     moment_ = start;
     chart_name_ = AnimChartNameOf(moment_);
   } else {
+    // The same instant (the present the window took, or the moment it showed) in the zone of the
+    // charts now animated: read in the old zone's clock it would be another instant.
+    moment_ = StepMoment(moment_, kStepHours, static_cast<double>(zone_ - ZoneOfAnimatedCharts()));
     chart_name_ = AnimChartNameOf(moment_);
   }
   zone_ = ZoneOfAnimatedCharts();
@@ -431,8 +440,11 @@ void AnimationWindow::PrepareWheels() {
 void AnimationWindow::ShowClock(const std::string& page_file) {
   LoadAgainIfClosed();
   setWindowTitle("Real Time Clock 0");
-  // The clock's own size, 9480 by 6900 twips, held to the window's least size.
-  resize(QSize(9480 / kTwipsPerPixel, 6900 / kTwipsPerPixel).expandedTo(minimumSize()));
+  // The clock opens at its own size, 9480 by 6900 twips, a little under the least size the moving
+  // wheels keep: the clock's least size is its own.
+  const QSize clock(9480 / kTwipsPerPixel, 6900 / kTwipsPerPixel);
+  setMinimumSize(kLeastSize.boundedTo(clock));
+  resize(clock);
   SetTransitsOnly();
   page_file_ = page_file.empty() ? AnimationPageFor(1) : page_file;
   AnimationPageFile() = page_file_;

@@ -1,3 +1,4 @@
+#include "halcyra/entry/ui/recent_places_combo.h"
 #include "halcyra/chartwindows/ui/location_dialog.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/foundation/ui/window_services.h"
@@ -217,6 +218,7 @@ void LocationDialog::showEvent(QShowEvent* event) {
   placename_->clear();
   for (const std::string& name : RememberedPlaceNames()) placename_->addItem(Q(name));
   placename_->setCurrentText(typed);
+  PickPlacesOnlyFromTheList(placename_);
   QDialog::showEvent(event);
 }
 

@@ -1,3 +1,4 @@
+#include "halcyra/entry/ui/recent_places_combo.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/foundation/ui/window_activation.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
@@ -800,6 +801,7 @@ void DynamicEntryDialog::Refresh() {
   place_->setCurrentIndex(-1);
   place_->setEditText(typed);
   place_->blockSignals(false);
+  PickPlacesOnlyFromTheList(place_);
   FillFileLists();
   DrawPointAspectPanel();
   ok_->setEnabled(chart_list_->count() > 0);

@@ -178,6 +178,7 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
     connect(ui_->Placename->lineEdit(), &QLineEdit::textEdited, this, [this] {
       selected_place_ = -1;
       typed_over_ = false;
+      place_typed_ = true;
     });
   }
   for (QLineEdit* e : {ui_->TimezoneEntry, ui_->Latitude, ui_->Longitude}) {
@@ -576,7 +577,16 @@ void ChartEntryDialog::SelectPlaceMatchingText() {
   if (selected_place_ >= 0) return;
   const QString text = ui_->Placename->currentText();
   if (text.isEmpty()) return;
-  const int index = ui_->Placename->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  // A name typed here picks the remembered place of that name; otherwise only the place the fields
+  // already show is selected: another place of that name would silently replace the country, zone
+  // and coordinates looked up for this one.
+  int index = -1;
+  if (place_typed_) {
+    index = ui_->Placename->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  } else {
+    index = RememberedPlaceShown(text.toStdString(), Text(ui_->Country)) - 1;
+    if (index >= ui_->Placename->count() || ui_->Placename->itemText(index) != text) index = -1;
+  }
   if (index < 0) return;
   selected_place_ = index;
   {
@@ -588,6 +598,7 @@ void ChartEntryDialog::SelectPlaceMatchingText() {
 
 void ChartEntryDialog::PlaceEntered() {
   if (ui_->Placename->lineEdit()) ui_->Placename->lineEdit()->selectAll();
+  place_typed_ = false;
   SelectPlaceMatchingText();
   country_at_place_exit_.clear();
 }

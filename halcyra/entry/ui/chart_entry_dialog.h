@@ -172,6 +172,7 @@ class ChartEntryDialog : public QDialog {
   bool lookup_found_ = false;
   bool date_filled_ = false;
   int selected_place_ = -1;  // list entry of the place combo picked (0-based); -1 none
+  bool place_typed_ = false;  // the place name was typed since the field was entered
   std::string country_at_place_exit_;
   std::string lookup_warning_;
   std::string lookup_warning_title_;

@@ -1,3 +1,4 @@
+#include "halcyra/entry/ui/recent_places_combo.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/foundation/ui/window_activation.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
@@ -1077,6 +1078,7 @@ void SubsidiaryDialog::FillRecentPlacesCombo() {
   for (const std::string& name : RememberedPlaceNames()) combo->addItem(Q(name));
   combo->setCurrentIndex(-1);
   combo->setEditText(kept);
+  PickPlacesOnlyFromTheList(combo);
 }
 
 void SubsidiaryDialog::PlaceListPick(int n) {
