@@ -823,7 +823,7 @@ void DynamicEntryDialog::FillChartLists() {
   int current_row = -1;
   // The charts of the calculated-charts list, in its order: a deleted chart keeps its slot until
   // the slot is reused, but is no longer listed.
-  for (const std::int16_t id : ChartList().ListChartIds) {
+  for (const std::int16_t id : hy::ChartList().ListChartIds) {
     const int s = GetChartSlot(id);
     if (!IsValidSlot(s) || ChartTable(s).ChartId == 0) continue;
     std::string list_text, combo_text;
