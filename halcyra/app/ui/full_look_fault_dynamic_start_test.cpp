@@ -27,6 +27,7 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/message_box.h"
+#include "platform/message_backend.h"
 #include "tests/test_support.h"
 
 namespace hy {
