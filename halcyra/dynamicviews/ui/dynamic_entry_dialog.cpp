@@ -286,7 +286,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   chart_list_watch_ = WatchChartList([this] {
     if (refreshing_) return;
     refreshing_ = true;
-    FillChartLists();
+    FillChartLists(true);
     refreshing_ = false;
   });
   setWindowTitle("Dynamic Reports Selection");
@@ -795,7 +795,7 @@ void DynamicEntryDialog::Refresh() {
   }
   if (udp_label_) udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
   ShowUserArcRate();
-  FillChartLists();
+  FillChartLists(false);
   // The remembered places, as the entry windows list them.
   const QString typed = place_->currentText();
   place_->blockSignals(true);
@@ -809,7 +809,7 @@ void DynamicEntryDialog::Refresh() {
   refreshing_ = false;
 }
 
-void DynamicEntryDialog::FillChartLists() {
+void DynamicEntryDialog::FillChartLists(bool keep_choice) {
   // The chart list follows the program's charts; the main window's current list entry is selected
   // (not the program's current chart, which the chart view sets back to a page's radix chart).
   int main_entry = CurrentChart();
@@ -820,7 +820,7 @@ void DynamicEntryDialog::FillChartLists() {
   chart_list_->blockSignals(true);
   chart_list_->clear();
   alt_radix_->clear();
-  int current_row = -1;
+  int current_row = -1, kept_row = -1;
   // The charts of the calculated-charts list, in its order: a deleted chart keeps its slot until
   // the slot is reused, but is no longer listed.
   for (const std::int16_t id : hy::ChartList().ListChartIds) {
@@ -832,8 +832,11 @@ void DynamicEntryDialog::FillChartLists() {
     item->setData(Qt::UserRole, s);
     alt_radix_->addItem(QString::fromStdString(combo_text), s);
     if (s == main_entry) current_row = chart_list_->count() - 1;
+    if (s == kept_radix) kept_row = chart_list_->count() - 1;
   }
   chart_list_->blockSignals(false);
+  // A chart cast or deleted elsewhere leaves the radix chart the user picked here, while it is listed.
+  if (keep_choice && kept_row >= 0) current_row = kept_row;
   if (current_row < 0 && chart_list_->count() > 0) current_row = 0;
   chart_list_->setCurrentRow(current_row);
   ChartChosen();

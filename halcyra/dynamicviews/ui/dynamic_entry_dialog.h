@@ -200,7 +200,9 @@ class DynamicEntryDialog : public QDialog {
   bool refreshing_ = false;
   int chart_list_watch_ = 0;
   // The radix list and the alternate chart box, as the calculated charts are now.
-  void FillChartLists();
+  // With `keep_choice` the radix chart picked here stays picked while it is listed; otherwise the
+  // main window's current chart is picked.
+  void FillChartLists(bool keep_choice);
   QPushButton* toggle_plls_ = nullptr;
   QHBoxLayout* plls_row_ = nullptr;
   std::array<QLabel*, kDynamicSelectionFileCount> file_labels_{};
