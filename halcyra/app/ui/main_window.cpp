@@ -1498,6 +1498,8 @@ void MainWindow::SelectSingleChart(int row) {
 void MainWindow::ReselectCurrentChart() {
   int id = 0;
   if (GetChartIndex(id)) OnChartClick(id);
+  // The last chart gone (deleted here or by a task's step): nothing of it stays in the preview.
+  else if (hy::ChartList().NumListCharts() == 0) ClearPreview();
 }
 
 void MainWindow::DisplayOptionRefresh() {
