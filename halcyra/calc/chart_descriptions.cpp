@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -495,6 +496,27 @@ int ChartListRowOf(int chart_id) {
   return 0;
 }
 
+namespace {
+std::map<int, std::function<void()>>& ChartListWatchers() {
+  static std::map<int, std::function<void()>> watchers;
+  return watchers;
+}
+void TellChartListWatchers() {
+  // A copy: a watcher may stop watching while it is told.
+  const auto watchers = ChartListWatchers();
+  for (const auto& [key, changed] : watchers)
+    if (changed) changed();
+}
+}  // namespace
+
+int WatchChartList(std::function<void()> changed) {
+  static int next_key = 0;
+  ChartListWatchers()[++next_key] = std::move(changed);
+  return next_key;
+}
+
+void StopWatchingChartList(int key) { ChartListWatchers().erase(key); }
+
 int AddChartToList(int slot, bool update_row) {
   if (!IsValidSlot(slot)) return 0;
   auto& list = ChartList();
@@ -517,10 +539,12 @@ int AddChartToList(int slot, bool update_row) {
     list.ListChartIds.push_back(id);
     const int row = list.NumListCharts();
     if (Views().AppendRow) Views().AppendRow(row, list_text, combo_text);
+    TellChartListWatchers();
     return row;
   }
   const int row = ChartListRowOf(id);
   if (row != 0 && Views().ReplaceRow) Views().ReplaceRow(row, list_text, combo_text);
+  if (row != 0) TellChartListWatchers();
   return row;
 }
 
@@ -530,6 +554,7 @@ void RemoveChartFromList(int row) {
   if (Views().RecordDeleteStep) Views().RecordDeleteStep(ids[row - 1]);
   ids.erase(ids.begin() + (row - 1));
   if (Views().RemoveRow) Views().RemoveRow(row);
+  TellChartListWatchers();
 }
 
 }  // namespace hy

@@ -126,5 +126,9 @@ int AddChartToList(int slot, bool update_row);
 void RemoveChartFromList(int row);
 // The row of a chart id, 0 when it has none.
 int ChartListRowOf(int chart_id);
+// Windows that list the calculated charts in their own way (a dialog's list and boxes) hear of every
+// row added, rewritten or removed. Watching returns the key that stops it.
+int WatchChartList(std::function<void()> changed);
+void StopWatchingChartList(int key);
 
 }  // namespace hy

@@ -67,4 +67,32 @@ int TypedNumberBox::valueFromText(const QString& text) const {
 
 void TypedNumberBox::fixup(QString& /*text*/) const {}
 
+void TypedNumberBox::stepBy(int steps) {
+  if (!arrows_pass_range_) {
+    QSpinBox::stepBy(steps);
+    return;
+  }
+  // The number shown, rounded, one up or down; the value itself follows when the text is read.
+  QString typed = text();
+  if (!prefix().isEmpty() && typed.startsWith(prefix())) typed.remove(0, prefix().size());
+  if (!suffix().isEmpty() && typed.endsWith(suffix())) typed.chop(suffix().size());
+  const double shown = RoundHalfEven(TypedLeadingNumber(typed.toStdString()));
+  const long long stepped = static_cast<long long>(std::clamp(shown, -2e9, 2e9)) + steps;
+  lineEdit()->setText(prefix() + QString::number(stepped) + suffix());
+  setFocus();
+  selectAll();
+}
+
+QAbstractSpinBox::StepEnabled TypedNumberBox::stepEnabled() const {
+  if (arrows_pass_range_ && isEnabled() && !isReadOnly()) return StepUpEnabled | StepDownEnabled;
+  return QSpinBox::stepEnabled();
+}
+
+void TypedNumberBox::focusOutEvent(QFocusEvent* event) {
+  QSpinBox::focusOutEvent(event);
+  // The text read shows as the value it gave ("301" becomes "300"), even when the value is the one
+  // the box already held.
+  if (arrows_pass_range_) lineEdit()->setText(textFromValue(value()));
+}
+
 }  // namespace hy

@@ -29,13 +29,22 @@ class TypedNumberBox : public QSpinBox {
   // leaves the focus in the box).
   int TypedValue();
 
+  // The arrows step the number shown by one even past the range ("301" above a maximum of 300),
+  // and the range is applied when the box is next left. Off by default: the arrows stop at the ends.
+  void SetArrowsPassRange(bool on) { arrows_pass_range_ = on; }
+
+  void stepBy(int steps) override;
+
  protected:
+  StepEnabled stepEnabled() const override;
+  void focusOutEvent(QFocusEvent* event) override;
   QValidator::State validate(QString& text, int& pos) const override;
   int valueFromText(const QString& text) const override;
   void fixup(QString& text) const override;
 
  private:
   Rule rule_;
+  bool arrows_pass_range_ = false;
 };
 
 }  // namespace hy

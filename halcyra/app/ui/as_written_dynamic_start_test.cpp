@@ -222,7 +222,7 @@ TEST_F(AsWrittenDynamicFormatsStartTest, ATransitReportWritesTheProgramsDateAndT
   EXPECT_NE(header.indexOf("Report Period: 1 Jan 2020 to 1 Jan 2021"), -1) << header.toStdString();
   bool state_seen = false;
   for (const QString& s : states)
-    if (s.contains(QRegularExpression(R"([0-9]{1,2} [A-Z][a-z]{2} 20[0-9]{2}  \([0-9]+ events\))"))) state_seen = true;
+    if (s.contains(QRegularExpression(R"(^[0-9]{1,2} [A-Z][a-z]{2} 20[0-9]{2}$)"))) state_seen = true;
   EXPECT_TRUE(state_seen) << states.join(" | ").toStdString();
   for (const QString& s : states) EXPECT_FALSE(s.contains(iso)) << s.toStdString();
 

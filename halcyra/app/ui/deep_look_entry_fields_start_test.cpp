@@ -147,6 +147,40 @@ TEST_F(DeepLookBSelectOnClickStartTest, FindEclipsesSarosAndPositionTakeWhatIsTy
   EXPECT_EQ(ClickTypeAndTab(position, "15Le30").toStdString(), "15°Le30'00''");
 }
 
+// Find Eclipses, the Saros number's arrows: the up arrow on "300" shows "301" until the field is
+// left, then "300"; the down arrow on "0" shows "-1", then "0".
+class FullLookBSarosArrowsStartTest : public DeepLookEntryFields {};
+
+TEST_F(FullLookBSarosArrowsStartTest, ArrowsPassTheRangeUntilTheFieldIsLeft) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  window_->Action("DynEclipses")->trigger();
+  ASSERT_TRUE(EclFindExists());
+  FindEclipsesWindow& ecl = EclFind();
+  ShowActive(ecl);
+  auto* all_saros = ecl.findChild<QCheckBox*>("chkAllSaros");
+  if (all_saros->isChecked()) all_saros->click();
+  auto* saros = ecl.findChild<QSpinBox*>("txtSaros");
+  ASSERT_TRUE(saros && saros->isEnabled());
+  QLineEdit* box = TextBoxOf(saros);
+  ASSERT_NE(box, nullptr);
+  const struct {
+    int start, step;
+    const char* stepped;
+    const char* left;
+  } cases[] = {{300, 1, "301", "300"}, {0, -1, "-1", "0"}, {150, 1, "151", "151"}};
+  for (const auto& c : cases) {
+    saros->setValue(c.start);
+    saros->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([saros] { return saros->hasFocus(); }, kPatience));
+    saros->stepBy(c.step);
+    EXPECT_EQ(box->text().toStdString(), c.stepped) << c.start;
+    EXPECT_TRUE(saros->hasFocus());
+    all_saros->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([saros] { return !saros->hasFocus(); }, kPatience));
+    EXPECT_EQ(box->text().toStdString(), c.left) << c.start;
+  }
+}
+
 // Place Database, Table.., Add New, Add Entry: a click into Date, Time or Time Zone selects the
 // field's text, so that "75W00" typed into Time Zone is that meridian, not "EST75W00" and "Not
 // Found".

@@ -142,7 +142,9 @@ TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
   ViewTransitsFromMenu(w);
   EXPECT_TRUE(DynamicRunStopped());
   EXPECT_LT(report.TranEvents(), full);
-  EXPECT_NE(view->Status()->text().indexOf("stopped"), -1) << view->Status()->text().toStdString();
+  // The date box keeps the date the run had reached; the header says that it stopped.
+  EXPECT_FALSE(view->Status()->text().isEmpty());
+  EXPECT_FALSE(view->Status()->text().contains("event")) << view->Status()->text().toStdString();
   EXPECT_NE(view->Header()->toPlainText().indexOf("Report was stopped at"), -1) << view->Header()->toPlainText().toStdString();
 }
 

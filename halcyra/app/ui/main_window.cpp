@@ -1492,6 +1492,8 @@ void MainWindow::SelectSingleChart(int row) {
 void MainWindow::ReselectCurrentChart() {
   int id = 0;
   if (GetChartIndex(id)) OnChartClick(id);
+  // The last chart gone (deleted here or by a task's step): nothing of it stays in the preview.
+  else if (hy::ChartList().NumListCharts() == 0) ClearPreview();
 }
 
 void MainWindow::DisplayOptionRefresh() {
@@ -1550,10 +1552,25 @@ void MainWindow::OnChartClick(int chart_id) {
   if (temporary) FreeTempChartSlot(CurrentChart());
 }
 
+void MainWindow::ClearPreview() {
+  preview_->clear();
+  static_cast<PreviewPicture*>(preview_wheel_)->SetImage(QImage());
+  preview_details_->clear();
+  preview_comments_->clear();
+  for (QLabel* label : {lbl_saved_, lbl_events_, lbl_comments_}) {
+    label->clear();
+    label->setToolTip(QString());
+  }
+  previewed_chart_id_ = 0;
+}
+
 void MainWindow::ShowCurrentChartPreview(int chart_id) {
   preview_->clear();
   const int slot = CurrentChart();
-  if (!IsValidSlot(slot) || ChartTable(slot).ChartId != chart_id) return;
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId != chart_id) {
+    ClearPreview();
+    return;
+  }
   ChartSlot& chart = ChartTable(slot);
   // The preview shows what a wheel of the chart shows: the displayed points, in zodiacal order.
   BuildDisplayedPoints(chart, false);
@@ -2074,19 +2091,23 @@ void MainWindow::ChartDelete() {
                   kMbOkCancel | kMbIconQuestion, "Confirm Deletion") != kIdOk) {
     return;
   }
+  int first_removed = 0;
   for (int i = 1; i <= GetChartCount();) {
     if (ChartItemIsSelected(i)) {
       RemoveChartFromList(i);
+      if (first_removed == 0) first_removed = i;
     } else {
       ++i;
     }
   }
   if (hy::ChartList().NumListCharts() == 0) {
     SetMenuState(false, false);
-    preview_->clear();
+    ClearPreview();
     return;
   }
-  if (GetChartListIndex() == -1) list_->SelectRow(1);
+  // The chart in the place of the first one deleted is selected and previewed: the list's own
+  // current line after a removal is not selected, and the preview would keep the deleted chart.
+  list_->SelectRow(std::clamp(first_removed, 1, hy::ChartList().NumListCharts()));
   ReselectCurrentChart();
 }
 

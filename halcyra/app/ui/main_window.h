@@ -121,6 +121,8 @@ class MainWindow : public MainWindowBase {
   // View: the outside programs the chart goes to (the sky viewer, the map program, others' programs).
   void BuildOutsideProgramItems(QMenu* view);
   void ShowCurrentChartPreview(int chart_id);
+  // The preview with no chart: no wheel, caption, details, comments or state labels.
+  void ClearPreview();
   // Draws the preview of the chart in `slot` as the preview option says.
   void DrawPreviewOf(int slot);
   void ReselectCurrentChart();

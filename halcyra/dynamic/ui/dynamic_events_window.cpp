@@ -427,7 +427,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(copy_, &QPushButton::clicked, this, [this] { CopyReport(); });
   connect(view_, &QPushButton::clicked, this, [this] { ViewEventChart(); });
   connect(info_, &QPushButton::clicked, this, [this] {
-    const int line = list_->currentRow() + 1;
+    const int line = SelectedLine();
     DynamicReportClass& report = DynamicReport(0);
     if (line < 1 || line > report.TranLines()) return;
     ShowDynamicItemSummary(this, report.TrIndex(line), false);
@@ -495,9 +495,16 @@ void DynamicEventsWindow::NotifyCheckboxChange() {
   switches_ready_ = true;
 }
 
+int DynamicEventsWindow::SelectedLine() const {
+  // The list may hold a current line it made for itself (taking the focus, after a sort) without
+  // the user picking it: that is no selection.
+  const QListWidgetItem* current = list_->currentItem();
+  return current && current->isSelected() ? list_->currentRow() + 1 : 0;
+}
+
 void DynamicEventsWindow::DeleteSelectedLine() {
   DynamicReportClass& report = DynamicReport(0);
-  const int line = list_->currentRow() + 1;
+  const int line = SelectedLine();
   // A key held down repeats: one delete finishes before the next is taken.
   if (running_ || deleting_ || line < 1 || line > report.TranLines()) return;
   deleting_ = true;
@@ -613,8 +620,7 @@ bool DynamicEventsWindow::eventFilter(QObject* watched, QEvent* event) {
 void DynamicEventsWindow::StepSelection(int direction) {
   const int count = list_->count();
   // The line picked, from 1; a current line the list made for itself without picking it is none.
-  const QListWidgetItem* current = list_->currentItem();
-  int line = current && current->isSelected() ? list_->currentRow() + 1 : 0;
+  int line = SelectedLine();
   if (direction > 0 && line < count) ++line;
   if (direction < 0 && line > 1) --line;
   if (line < 1) return;
@@ -647,10 +653,17 @@ bool DynamicEventsWindow::Run() {
   // The run yields to the window system: a second start from anywhere waits for this one.
   if (running_) return false;
   running_ = true;
+  // The window is in front and takes the keyboard while it runs: Escape and Alt+C reach Cancel
+  // rather than the window that started the run.
+  if (isVisible()) {
+    raise();
+    activateWindow();
+  }
   list_->clear();
   header_->clear();
   shown_header_.clear();
   cancel_->setEnabled(true);
+  cancel_->setFocus();
   close_->setEnabled(false);
   for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
                      static_cast<QWidget*>(info_), static_cast<QWidget*>(view_), static_cast<QWidget*>(export_),
@@ -665,10 +678,11 @@ bool DynamicEventsWindow::Run() {
   status_->clear();
   DynamicServices& hooks = DynamicHooks();
   auto previous = hooks.ShowProgress;
-  std::string shown_date;
+  std::string shown_date, reached_date;
   QElapsedTimer since_shown;
-  hooks.ShowProgress = [this, &shown_date, &since_shown](const std::string& pass, const std::string& date,
-                                                          double fraction) {
+  hooks.ShowProgress = [this, &shown_date, &reached_date, &since_shown](const std::string& pass,
+                                                                         const std::string& date, double fraction) {
+    if (!date.empty()) reached_date = date;
     // A new pass is named at once; the date box and the bar change twenty times a second at most:
     // the bar draws itself at once when its value changes, and a short report spent more time
     // drawing it than finding events.
@@ -677,9 +691,7 @@ bool DynamicEventsWindow::Run() {
     since_shown.start();
     if (date != shown_date) {
       shown_date = date;
-      // The count of events found so far goes beside the date: a long run shows that it finds them.
-      status_->setText(QString::fromStdString(date + "  (" + std::to_string(DynamicReport(0).TranEvents()) +
-                                              " events)"));
+      status_->setText(QString::fromStdString(date));
     }
     const int percent = static_cast<int>(fraction * 100 + 0.5);
     if (percent != progress_->value()) progress_->setValue(percent);
@@ -725,6 +737,8 @@ bool DynamicEventsWindow::Run() {
   CheckMergedReportCharts(positions_differ_, radix_differ_);
   merge_ = false;
   restore_hooks();
+  // The box keeps the last date the run reached (a date given between two redraws included).
+  status_->setText(QString::fromStdString(reached_date));
   cancel_->setEnabled(false);
   close_->setEnabled(true);
   new_->setEnabled(true);
@@ -789,9 +803,6 @@ void DynamicEventsWindow::ShowLines() {
   list_->addItems(DynamicReportText(false).split('\n'));
   if (report.TranLines() == 0) list_->clear();
   for (int i = 0; i < list_->count(); ++i) list_->item(i)->setData(Qt::UserRole, report.TrIndex(i + 1));
-  status_->setText(QString("%1 events%2")
-                       .arg(report.TranEvents())
-                       .arg(DynamicRunStopped() ? " (stopped)" : ""));
 }
 
 void DynamicEventsWindow::SortReport(int key) {
@@ -817,7 +828,7 @@ void DynamicEventsWindow::SortReport(int key) {
 }
 
 void DynamicEventsWindow::ViewEventChart() {
-  const int line = list_->currentRow() + 1;
+  const int line = SelectedLine();
   DynamicReportClass& report = DynamicReport(0);
   if (line < 1 || line > report.TranLines() || report.TrIndex(line) <= 0) return;
   std::vector<int> ids;
@@ -867,7 +878,7 @@ void DynamicEventsWindow::CopyReport() {
 }
 
 QString DynamicEventsWindow::ItemInfoText() {
-  const int line = list_->currentRow() + 1;
+  const int line = SelectedLine();
   DynamicReportClass& report = DynamicReport(0);
   if (line < 1 || line > report.TranLines()) return {};
   return DynamicItemSummaryText(report.TrIndex(line), false);

@@ -64,6 +64,8 @@ class DynamicEventsWindow : public QDialog {
   // The summary of the selected line's transit (exact hits, hits before and after the period); empty
   // for a blank line or no selection.
   QString ItemInfoText();
+  // The line the user picked, from 1; 0 when none is.
+  int SelectedLine() const;
   // Delete: the selected display line leaves the report (no undo); the selection moves to the line
   // that took its place, or to the new last line.
   void DeleteSelectedLine();

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +117,31 @@ class FileRowBox : public QComboBox {
   }
   void showPopup() override {
     if (choose_) choose_();
+  }
+
+ protected:
+  // The box's own stepping through its files (the wheel over it, the arrow keys) would change the
+  // file unseen, while the user only scrolls the dialog: the wheel goes on to the dialog, the keys
+  // do nothing. The file changes only through the file-management window.
+  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+  void keyPressEvent(QKeyEvent* event) override {
+    // Alt+Down still opens the file-management window, as a click does.
+    if (event->modifiers() & Qt::AltModifier) {
+      QComboBox::keyPressEvent(event);
+      return;
+    }
+    switch (event->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        event->ignore();
+        return;
+      default:
+        QComboBox::keyPressEvent(event);
+    }
   }
 
  private:
@@ -252,8 +278,18 @@ void SetTextColour(QWidget* w, const QColor& colour) {
 
 DynamicEntryDialog* DynamicEntryInstance() { return Instance(); }
 
+DynamicEntryDialog::~DynamicEntryDialog() { StopWatchingChartList(chart_list_watch_); }
+
 DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("DynamicEntry");
+  // A chart cast or deleted while the dialog stays open shows in its lists at once, not only when
+  // the dialog is next activated: a report is never run on a chart the program no longer lists.
+  chart_list_watch_ = WatchChartList([this] {
+    if (refreshing_) return;
+    refreshing_ = true;
+    FillChartLists(true);
+    refreshing_ = false;
+  });
   setWindowTitle("Dynamic Reports Selection");
   // The choices scroll on a small screen; the buttons under them stay in view.
   body_ = new QWidget(this);
@@ -760,6 +796,22 @@ void DynamicEntryDialog::Refresh() {
   }
   if (udp_label_) udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
   ShowUserArcRate();
+  FillChartLists(false);
+  // The remembered places, as the entry windows list them.
+  const QString typed = place_->currentText();
+  place_->blockSignals(true);
+  place_->clear();
+  for (const std::string& name : RememberedPlaceNames()) place_->addItem(QString::fromStdString(name).trimmed());
+  place_->setCurrentIndex(-1);
+  place_->setEditText(typed);
+  place_->blockSignals(false);
+  PickPlacesOnlyFromTheList(place_);
+  FillFileLists();
+  DrawPointAspectPanel();
+  refreshing_ = false;
+}
+
+void DynamicEntryDialog::FillChartLists(bool keep_choice) {
   // The chart list follows the program's charts; the main window's current list entry is selected
   // (not the program's current chart, which the chart view sets back to a page's radix chart).
   int main_entry = CurrentChart();
@@ -770,17 +822,23 @@ void DynamicEntryDialog::Refresh() {
   chart_list_->blockSignals(true);
   chart_list_->clear();
   alt_radix_->clear();
-  int current_row = -1;
-  for (int s = kFirstListSlot; s <= kLastListSlot; ++s) {
-    if (ChartTable(s).ChartId == 0) continue;
+  int current_row = -1, kept_row = -1;
+  // The charts of the calculated-charts list, in its order: a deleted chart keeps its slot until
+  // the slot is reused, but is no longer listed.
+  for (const std::int16_t id : hy::ChartList().ListChartIds) {
+    const int s = GetChartSlot(id);
+    if (!IsValidSlot(s) || ChartTable(s).ChartId == 0) continue;
     std::string list_text, combo_text;
     ChartListText(s, list_text, combo_text);
     auto* item = new QListWidgetItem(QString::fromStdString(combo_text), chart_list_);
     item->setData(Qt::UserRole, s);
     alt_radix_->addItem(QString::fromStdString(combo_text), s);
     if (s == main_entry) current_row = chart_list_->count() - 1;
+    if (s == kept_radix) kept_row = chart_list_->count() - 1;
   }
   chart_list_->blockSignals(false);
+  // A chart cast or deleted elsewhere leaves the radix chart the user picked here, while it is listed.
+  if (keep_choice && kept_row >= 0) current_row = kept_row;
   if (current_row < 0 && chart_list_->count() > 0) current_row = 0;
   chart_list_->setCurrentRow(current_row);
   ChartChosen();
@@ -793,19 +851,7 @@ void DynamicEntryDialog::Refresh() {
     alt_radix_->setCurrentIndex(alt_at);
     ShadeAltRadix(alt_radix_, false);
   }
-  // The remembered places, as the entry windows list them.
-  const QString typed = place_->currentText();
-  place_->blockSignals(true);
-  place_->clear();
-  for (const std::string& name : RememberedPlaceNames()) place_->addItem(QString::fromStdString(name).trimmed());
-  place_->setCurrentIndex(-1);
-  place_->setEditText(typed);
-  place_->blockSignals(false);
-  PickPlacesOnlyFromTheList(place_);
-  FillFileLists();
-  DrawPointAspectPanel();
   ok_->setEnabled(chart_list_->count() > 0);
-  refreshing_ = false;
 }
 
 void DynamicEntryDialog::ShowChartInfo(int slot) {

@@ -45,6 +45,7 @@ class DynamicEntryDialog : public QDialog {
   // Activation: the chart list follows the program's charts and its current chart, the saved
   // selections are listed, the panel shows which files the chosen events use.
   void Refresh();
+  ~DynamicEntryDialog() override;
   // The dialog's state in the form the request check reads.
   DynamicEntryView View() const;
   // "&View": checks the choices into the report request; unless a check failed, runs it and shows
@@ -197,6 +198,11 @@ class DynamicEntryDialog : public QDialog {
   bool place_changed_ = false;
   bool loading_record_ = false;
   bool refreshing_ = false;
+  int chart_list_watch_ = 0;
+  // The radix list and the alternate chart box, as the calculated charts are now.
+  // With `keep_choice` the radix chart picked here stays picked while it is listed; otherwise the
+  // main window's current chart is picked.
+  void FillChartLists(bool keep_choice);
   QPushButton* toggle_plls_ = nullptr;
   QHBoxLayout* plls_row_ = nullptr;
   std::array<QLabel*, kDynamicSelectionFileCount> file_labels_{};

@@ -215,6 +215,7 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   });
   saros_->setObjectName("txtSaros");
   saros_->setRange(0, 300);
+  saros_->SetArrowsPassRange(true);
   saros_->setValue(100);
   SelectTextOnEntry(saros_);
   auto* saros_row = new QHBoxLayout;
