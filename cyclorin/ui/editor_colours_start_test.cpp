@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -74,7 +75,8 @@ TEST_F(LastDeparturesBEditorColoursStartTest, TheColourFilesOfTheMainSettingsFil
 
 // A colour file that cannot be opened (the name of a folder) is reported as the editor reports a
 // file it cannot open: its path under "Open Error", then the file error's message when there is one
-// (a folder has none). A colour file that is not there is no error: its colours are all 0.
+// (a folder has none). A colour file that is not there is no error: it is made, empty, and its
+// colours are all 0.
 TEST_F(LastDeparturesBEditorColoursStartTest, AnUnopenableColourFileIsAnOpenErrorAndAMissingOneIsBlack) {
   MainSettingsPath().clear();
   ResetWheelEditor();
@@ -93,7 +95,8 @@ TEST_F(LastDeparturesBEditorColoursStartTest, AnUnopenableColourFileIsAnOpenErro
   const std::vector<std::string> expected = {"Open Error: " + folder, "Open Error: " + folder};
   EXPECT_EQ(boxes, expected);
   for (int p = 1; p <= 35; ++p) EXPECT_EQ(ColourTables().PointColours[static_cast<std::size_t>(p)], 0u) << p;
-  EXPECT_FALSE(FileExists(ColourFolderFile("nosuch.cpt")));
+  EXPECT_TRUE(FileExists(ColourFolderFile("nosuch.cpt")));
+  EXPECT_EQ(std::filesystem::file_size(ColourFolderFile("nosuch.cpt")), 0u);
 
   WheelWindow w("");
   w.show();

@@ -144,22 +144,32 @@ bool WriteBlankColourFile(const std::string& path, int kind) {
 void LoadColourFiles(MissingColourFile missing) {
   State& s = S();
   bool failed = false;
-  // A file that is not there at all (a folder of that name is there, and cannot be opened).
-  const auto black_when_missing = [missing](const std::string& path) {
+  // A file that is not there at all is made, empty, and gives colour 0 throughout; one that cannot
+  // be made (its folder is missing) is reported by the open and keeps its table.
+  enum class Missing { kNo, kMadeEmpty, kNotMade };
+  const auto make_when_missing = [missing](const std::string& path) {
     std::error_code ec;
-    return missing == MissingColourFile::kBlack && !fs::exists(fs::symlink_status(path, ec));
+    if (missing != MissingColourFile::kBlack || fs::exists(fs::symlink_status(path, ec))) return Missing::kNo;
+    FileHandle made = OpenFileChecked(path, kOpenBinary);
+    if (!made) return Missing::kNotMade;
+    made.Close();
+    return Missing::kMadeEmpty;
   };
   const auto read = [&](const std::string& path, std::uint32_t* table, int n) {
-    if (black_when_missing(path)) {
-      std::fill(table + 1, table + n + 1, 0u);
-      return;
+    switch (make_when_missing(path)) {
+      case Missing::kMadeEmpty: std::fill(table + 1, table + n + 1, 0u); return;
+      case Missing::kNotMade: return;
+      case Missing::kNo: break;
     }
     ReadColourFile(path, table, n, failed);
   };
   const auto read_nakshatra = [&](const std::string& path, bool fill) {
-    if (black_when_missing(path)) {
-      for (int n = 1; n <= 27; ++n) NakshatraMgr().SetColor(n, 0, fill);
-      return;
+    switch (make_when_missing(path)) {
+      case Missing::kMadeEmpty:
+        for (int n = 1; n <= 27; ++n) NakshatraMgr().SetColor(n, 0, fill);
+        return;
+      case Missing::kNotMade: return;
+      case Missing::kNo: break;
     }
     NakshatraMgr().ReadColorFile(path, fill, failed);
   };

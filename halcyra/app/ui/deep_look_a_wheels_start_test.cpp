@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -326,7 +325,7 @@ TEST_F(DeepLookADialPanelStartTest, ThePanelFollowsTheDialDrawnAfterAResize) {
 
 class DeepLookAClockStartTest : public DeepLookAWheelsStartTest {};
 
-TEST_F(DeepLookAClockStartTest, TheRealTimeClockOpensAtItsOwnSize) {
+TEST_F(DeepLookAClockStartTest, TheRealTimeClockOpensAtTheWindowsLeastSize) {
   MainWindow& w = Start();
   QAction* clock = w.Action("AstroClock");
   ASSERT_NE(clock, nullptr);
@@ -336,8 +335,9 @@ TEST_F(DeepLookAClockStartTest, TheRealTimeClockOpensAtItsOwnSize) {
     AnimationWindow& anim = AnimationWindowInstance();
     ASSERT_TRUE(anim.isVisible()) << opening;
     EXPECT_EQ(anim.windowTitle().toStdString(), "Real Time Clock 0");
-    // 9480 by 6900 twips: 632 by 460 pixels, under the moving wheels' least size of 640 by 480.
-    EXPECT_EQ(anim.size(), QSize(9480 / kTwipsPerPixel, 6900 / kTwipsPerPixel)) << opening;
+    // 9480 by 6900 twips (632 by 460 pixels), held to the least size of 640 by 480.
+    EXPECT_EQ(anim.minimumSize(), QSize(640, 480));
+    EXPECT_EQ(anim.size(), QSize(640, 480)) << opening;
     anim.StopAnimation();
   }
 }

@@ -440,11 +440,10 @@ void AnimationWindow::PrepareWheels() {
 void AnimationWindow::ShowClock(const std::string& page_file) {
   LoadAgainIfClosed();
   setWindowTitle("Real Time Clock 0");
-  // The clock opens at its own size, 9480 by 6900 twips, a little under the least size the moving
-  // wheels keep: the clock's least size is its own.
-  const QSize clock(9480 / kTwipsPerPixel, 6900 / kTwipsPerPixel);
-  setMinimumSize(kLeastSize.boundedTo(clock));
-  resize(clock);
+  // The clock's own size, 9480 by 6900 twips, held to the window's least size: below it the
+  // controls beside the wheel are crushed.
+  setMinimumSize(kLeastSize);
+  resize(QSize(9480 / kTwipsPerPixel, 6900 / kTwipsPerPixel).expandedTo(minimumSize()));
   SetTransitsOnly();
   page_file_ = page_file.empty() ? AnimationPageFor(1) : page_file;
   AnimationPageFile() = page_file_;
