@@ -81,6 +81,15 @@ QFont FittedGlyph(double pixels, std::initializer_list<QString> texts, int width
   return f;
 }
 
+}  // namespace
+
+QFont LunarPhaseLineFont(double pixels, const QString& line1, const QString& line2, int width, int height) {
+  // The strip's height bounds one line: the eclipse line above it is drawn in the same size.
+  return FittedGlyph(pixels, {line1, line2}, width, height);
+}
+
+namespace {
+
 // Restores the painter's pen, brush and font after one drawer.
 class PainterState {
  public:
@@ -334,7 +343,9 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
     const QString second = QString::fromStdString(line2);
     const int lines = line2.empty() ? 1 : 2;
     // The lines keep within their strip: beside the disc, and no lower than the box's bottom.
-    p.setFont(FittedGlyph(std::max(0.07 * c.FontSize, least), {line1, second}, w - side - 4, h / lines));
+    // An eclipse's second line shares the strip, not the size: both lines keep the size of every
+    // other day's phase line.
+    p.setFont(LunarPhaseLineFont(std::max(0.07 * c.FontSize, least), line1, second, w - side - 4, h));
     p.setPen(CalendarInk());
     const QFontMetrics fm(p.font());
     const int widest = std::max(fm.horizontalAdvance(line1), fm.horizontalAdvance(second));
