@@ -29,6 +29,10 @@ class TypedNumberBox : public QSpinBox {
   // leaves the focus in the box).
   int TypedValue();
 
+  // A number typed beyond the range is brought to its nearer end at once, on the key that took it
+  // there, not when the box is left.
+  void CorrectAsTyped();
+
  protected:
   QValidator::State validate(QString& text, int& pos) const override;
   int valueFromText(const QString& text) const override;
