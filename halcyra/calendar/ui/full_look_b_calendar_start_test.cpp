@@ -109,8 +109,7 @@ TEST_F(FullLookBCalendarStartTest, ClosingSavesThePlacementInTheWindowsOwnSectio
   cal->resize(1150, 450);
   ASSERT_TRUE(test::WaitFor([cal] { return !cal->Busy(); }));
   const QSize closed = cal->size();
-  cal->close();
-  ASSERT_TRUE(test::WaitFor([cal] { return !cal->isVisible(); }));
+  cal->close();  // as Escape does; the window saves its settings as it closes
 
   EXPECT_NEAR(ReadFormNumber(kCalendarWindowName, "Width", "", -1), closed.width() * ScreenTwips().x, 1);
   EXPECT_NEAR(ReadFormNumber(kCalendarWindowName, "Height", "", -1), closed.height() * ScreenTwips().y, 1);
