@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QImage>
@@ -107,6 +108,7 @@ TEST_F(FullLookBCalendarStartTest, ClosingSavesThePlacementInTheWindowsOwnSectio
   cal->Action("mnuView1")->trigger();
   ASSERT_TRUE(test::WaitFor([cal] { return !cal->Busy(); }));
   cal->resize(1150, 450);
+  QCoreApplication::processEvents();  // the resize's new drawing is asked for
   ASSERT_TRUE(test::WaitFor([cal] { return !cal->Busy(); }));
   const QSize closed = cal->size();
   cal->close();  // as Escape does; the window saves its settings as it closes
