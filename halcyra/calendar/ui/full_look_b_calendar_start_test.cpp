@@ -113,12 +113,14 @@ TEST_F(FullLookBCalendarStartTest, ClosingSavesThePlacementInTheWindowsOwnSectio
   const QSize closed = cal->size();
   cal->close();  // as Escape does; the window saves its settings as it closes
 
-  EXPECT_NEAR(ReadFormNumber(kCalendarWindowName, "Width", "", -1), closed.width() * ScreenTwips().x, 1);
-  EXPECT_NEAR(ReadFormNumber(kCalendarWindowName, "Height", "", -1), closed.height() * ScreenTwips().y, 1);
+  // The window-placement file: "Form frmCalendar" for the window, " 0" .. " 2" after it per view.
+  auto placed = [](const char* section, const char* key) { return ReadIniNumber(section, key, -1.0, FormDesktopPath()); };
+  EXPECT_NEAR(placed("Form frmCalendar", "Width"), closed.width() * ScreenTwips().x, 1);
+  EXPECT_NEAR(placed("Form frmCalendar", "Height"), closed.height() * ScreenTwips().y, 1);
   // The week was not left for another view: it has no placement of its own.
-  EXPECT_EQ(ReadFormNumber(kCalendarWindowName, "Width", " 1", -1), -1);
+  EXPECT_EQ(placed("Form frmCalendar 1", "Width"), -1);
   // The day view, left for the week, keeps its own.
-  EXPECT_GT(ReadFormNumber(kCalendarWindowName, "Width", " 0", -1), 0);
+  EXPECT_GT(placed("Form frmCalendar 0", "Width"), 0);
 }
 
 }  // namespace
