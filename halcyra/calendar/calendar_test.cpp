@@ -488,6 +488,17 @@ TEST(CalendarDayBoxTest, ThePhaseLineWritesTheAngleInThreeDigits) {
   for (const auto& c : cases) EXPECT_EQ(LunarPhaseInPhaseText("Crescent", c.angle), c.text) << c.angle;
 }
 
+TEST(CalendarDayBoxTest, AnEclipseDaysPhaseLinesKeepTheSizeOfEveryOtherDay) {
+  // A month box 140 high, its phase strip 16 high: one line fits, two would not.
+  const QString phase = QString::fromUtf8("Full Moon 4:03 am 21\u00b003'");
+  const struct {
+    const char* second;
+  } cases[] = {{""}, {"Partial Lunar Eclipse (FM)"}, {"Total Solar Eclipse (NM)"}};
+  const int plain = LunarPhaseLineFont(0.07 * 140, phase, "", 400, 16).pixelSize();
+  for (const auto& c : cases)
+    EXPECT_EQ(LunarPhaseLineFont(0.07 * 140, phase, c.second, 400, 16).pixelSize(), plain) << c.second;
+}
+
 TEST(CalendarDayBoxTest, EventTextStaysReadableOnALargeScreen) {
   // A month at 1600x1000: boxes about 220 wide and 140 high. On screen the events are never below
   // a readable size; on paper they keep their proportion to the box.

@@ -81,6 +81,15 @@ QFont FittedGlyph(double pixels, std::initializer_list<QString> texts, int width
   return f;
 }
 
+}  // namespace
+
+QFont LunarPhaseLineFont(double pixels, const QString& line1, const QString& line2, int width, int height) {
+  // The strip's height bounds one line: the eclipse line above it is drawn in the same size.
+  return FittedGlyph(pixels, {line1, line2}, width, height);
+}
+
+namespace {
+
 // Restores the painter's pen, brush and font after one drawer.
 class PainterState {
  public:
@@ -298,6 +307,11 @@ void DrawGardeningAdvice(QPainter& p, const DayContext& c, const QRect& a, const
   if (c.Screen && !advice.Description.empty()) AddCalendarHotSpotText(a, advice.Description);
 }
 
+// On the screen the phase line keeps the events' readable least size, as far as its strip is high.
+double PhaseLineLeast(const DayContext& c, int strip_height) {
+  return c.Screen ? std::min(kLeastScreenPixels, 0.8 * strip_height) : 0.0;
+}
+
 void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const PhaseDayRecord& phase, bool southern) {
   const int l = a.left(), t = a.top(), r = a.left() + a.width(), b = a.top() + a.height();
   const int w = r - l, h = b - t;
@@ -330,18 +344,22 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
   {
     PainterState keep(p);
     // On the screen the line keeps the events' readable least size, as far as its strip is high.
-    const double least = c.Screen ? std::min(kLeastScreenPixels, 0.8 * h) : 0.0;
+    const double least = PhaseLineLeast(c, h);
     const QString second = QString::fromStdString(line2);
     const int lines = line2.empty() ? 1 : 2;
     // The lines keep within their strip: beside the disc, and no lower than the box's bottom.
-    p.setFont(FittedGlyph(std::max(0.07 * c.FontSize, least), {line1, second}, w - side - 4, h / lines));
+    // An eclipse's second line shares the strip, not the size: both lines keep the size of every
+    // other day's phase line.
+    p.setFont(LunarPhaseLineFont(std::max(0.07 * c.FontSize, least), line1, second, w - side - 4, h));
     p.setPen(CalendarInk());
     const QFontMetrics fm(p.font());
     const int widest = std::max(fm.horizontalAdvance(line1), fm.horizontalAdvance(second));
     const int x = std::max(R(l + 0.5 * w), l + side + widest / 2 + 2);
-    const int y = std::max(std::min(R(t + 0.45 * h), b - fm.height()), t + (lines - 1) * fm.height());
+    // The phase line keeps above the box's bottom; an eclipse line too tall for the strip rises
+    // above it into the box rather than shrinking.
+    const int y = std::min(R(t + 0.45 * h), b - fm.height());
     TextAt(p, x, y, line1, Align::Centre);
-    if (lines > 1) TextAt(p, x, std::max(t, std::min(R(y - 0.4 * h), y - fm.height())), second, Align::Centre);
+    if (lines > 1) TextAt(p, x, std::min(R(y - 0.4 * h), y - fm.height()), second, Align::Centre);
   }
   // The Moon's picture: a yellow disc with the dark part drawn over it, waxing dark on the left in
   // the northern hemisphere and mirrored in the southern.
@@ -504,9 +522,16 @@ void DrawCalendarDayBox(QPainter& p, int radix_slot, bool screen, QRect& box, do
   const QRect phase_area(L, B - R(0.15 * H), W, R(0.15 * H));
 
   const CalendarDayFacts facts = DayFacts(radix_slot, date);
+  // An eclipse's line stands above the phase line at the same size: the events end above it.
+  QRect day_events = events_area;
+  if (facts.Phase.PhaseChanges && facts.Phase.EclipseToday) {
+    const int strip = phase_area.height();
+    const QFontMetrics eclipse_line(Glyph(std::max(0.07 * c.FontSize, PhaseLineLeast(c, strip)), false));
+    day_events.setBottom(std::max(day_events.top(), day_events.bottom() - std::max(0, eclipse_line.height() * 2 - strip)));
+  }
   DrawDayNumber(p, c, number_area, date);
   DrawMoonIngressLine(p, c, moon_area, facts.Moon, facts.Zone);
-  DrawDayDynamicEvents(p, c, events_area, date, DynamicReport(kCalendarRequestKind).JulDayTrOffSet());
+  DrawDayDynamicEvents(p, c, day_events, date, DynamicReport(kCalendarRequestKind).JulDayTrOffSet());
   DrawGardeningAdvice(p, c, garden_area, facts.Phase, facts.Moon);
   DrawLunarPhaseLine(p, c, phase_area, facts.Phase, ChartTable(radix_slot).Record.Details.Latitude < 0);
 }

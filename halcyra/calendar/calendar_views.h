@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
 #include <QRect>
+#include <QString>
 
 #include "halcyra/calendar/calendar_export.h"
 #include "halcyra/foundation/date_time_record.h"
@@ -60,6 +62,10 @@ std::vector<std::string> CalendarRadixLines(const ChartRecord& radix);
 // A day box's phase line on a day no quarter is crossed: "In " phase " phase (" and the mean
 // elongation's degrees in three digits with the degree mark ("In Crescent phase (081°)").
 std::string LunarPhaseInPhaseText(const std::string& phase_name, double angle);
+// The font of a day box's phase line and, on an eclipse day, of the eclipse line above it: the
+// glyph font at `pixels`, made smaller only as far as the texts must to fit `width` and a line
+// `height` high.
+QFont LunarPhaseLineFont(double pixels, const QString& line1, const QString& line2, int width, int height);
 
 // The progress of a calendar calculation (shown by the calendar window's progress panel): begin,
 // a fraction 0..1 (the panel may set CancelRequested), end. Unset: nothing is shown.

@@ -53,6 +53,22 @@ int TypedNumberBox::TypedValue() {
   return value();
 }
 
+void TypedNumberBox::CorrectAsTyped() {
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    QString typed = text;
+    if (!prefix().isEmpty() && typed.startsWith(prefix())) typed.remove(0, prefix().size());
+    if (!suffix().isEmpty() && typed.endsWith(suffix())) typed.chop(suffix().size());
+    // An emptied box, or a sign with no digit yet, is still being typed; it is read when it is left.
+    const QString bare = typed.trimmed();
+    if (bare.isEmpty() || bare == "-" || bare == "+") return;
+    const double number = TypedLeadingNumber(typed.toStdString());
+    if (number >= minimum() && number <= maximum()) return;
+    const int value = valueFromText(text);
+    setValue(value);
+    lineEdit()->setText(textFromValue(value));
+  });
+}
+
 QValidator::State TypedNumberBox::validate(QString& /*text*/, int& /*pos*/) const {
   return QValidator::Acceptable;
 }

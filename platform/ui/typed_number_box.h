@@ -35,6 +35,10 @@ class TypedNumberBox : public QSpinBox {
 
   void stepBy(int steps) override;
 
+  // A number typed beyond the range is brought to its nearer end at once, on the key that took it
+  // there, not when the box is left.
+  void CorrectAsTyped();
+
  protected:
   StepEnabled stepEnabled() const override;
   void focusOutEvent(QFocusEvent* event) override;

@@ -186,6 +186,8 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Calendar");
   setWindowFlag(Qt::Window);
   saved_selection_ = CurrentDynamicSelection();
+  // The window's own placement first; the view's placement, when one was left, is laid over it.
+  RestoreWindowPlacement(this, kCalendarWindowName, 0);
   view_ = ReadFormNumber(kCalendarWindowName, "RememberCalendarPeriod", "", -1) != 0
               ? static_cast<int>(ReadFormNumber(kCalendarWindowName, "CalendarPeriod", "", 0))
               : 0;
@@ -713,7 +715,9 @@ void CalendarWindow::closeEvent(QCloseEvent* event) {
   }
   close_after_work_ = false;
   SaveCalendarSettings();
-  SaveWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_));
+  // At close the placement goes to the window's own section; each view's section is written when
+  // the user leaves that view for another.
+  SaveWindowPlacement(this, kCalendarWindowName);
   SaveFormNumber(kCalendarWindowName, "CalendarPeriod", view_);
   drawn_ = false;
   // Nothing asked for during a calculation runs for a closed window.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include "halcyra/foundation/print_routines.h"
@@ -148,6 +150,26 @@ TEST_F(PrintQueueTest, ThePrintDialogPrintsEachCopyAsADocumentAndQueuesWithItsCo
 
 // The prompt stands once, above the status box; the box starts empty at every showing, whatever
 // the last caller or a queue run left in it.
+TEST_F(PrintQueueTest, CopiesBeyondTheRangeAreCorrectedAsTheyAreTyped) {
+  PrintWait& dialog = ThePrintWait();
+  auto* copies = dialog.findChild<QSpinBox*>("txtCopies");
+  ASSERT_NE(copies, nullptr);
+  auto* text = copies->findChild<QLineEdit*>();
+  ASSERT_NE(text, nullptr);
+  const struct {
+    const char* typed;
+    const char* shown;
+    int value;
+  } cases[] = {{"150", "99", 99}, {"0", "1", 1}, {"-5", "1", 1}, {"42", "42", 42}, {"99", "99", 99}};
+  for (const auto& c : cases) {
+    text->clear();
+    QTest::keyClicks(copies, c.typed);
+    // Looked at with the focus still in the box: nothing has left it yet.
+    EXPECT_EQ(text->text().toStdString(), c.shown) << c.typed;
+    EXPECT_EQ(dialog.Copies(), c.value) << c.typed;
+  }
+}
+
 TEST_F(PrintQueueTest, TheStatusBoxStartsEmptyAndNeverRepeatsThePrompt) {
   PrintWait& dialog = ThePrintWait();
   auto* status = dialog.findChild<QLabel*>("Status");

@@ -94,6 +94,7 @@ PrintWait::PrintWait(QWidget* parent) : QDialog(parent) {
   }, this);
   copies_->setObjectName("txtCopies");
   copies_->setRange(1, 99);
+  copies_->CorrectAsTyped();
   copies_->setMinimumWidth(copies_->fontMetrics().horizontalAdvance("999") + 36);
   copies_label->setBuddy(copies_);
   top->addWidget(copies_label);

@@ -144,7 +144,11 @@ ChartMergeWindow::ChartMergeWindow(QWidget* parent) : QDialog(parent) {
     RebuildRecentMenu();
     recent_menu_->popup(folder_button_->mapToGlobal(QPoint(0, folder_button_->height())));
   });
-  folders_->moved = [this](const std::string& folder) { ShowFolder(folder); };
+  // Browsing the folder list only shows that folder's files; the recent folders are not touched.
+  folders_->moved = [this](const std::string& folder) {
+    folder_ = WithSlash(folder);
+    RefreshFiles();
+  };
   // Clicking in one list clears the other's selection, so one destination is meant at a time.
   connect(files_, &QListWidget::itemSelectionChanged, this, [this] {
     if (selection_guard_) return;

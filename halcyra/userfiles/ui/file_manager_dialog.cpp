@@ -162,7 +162,12 @@ FileManagerDialog::FileManagerDialog(QWidget* parent) : QDialog(parent) {
   folders_ = new FolderList(this);
   folders_->setObjectName("Dir1");
   folders_->hide();
-  folders_->moved = [this](const std::string& folder) { MoveToFolder(folder); };
+  // Browsing the folder list only shows that folder's files; a folder joins the recent folders when
+  // the dialog is next activated on it, or when it is chosen from the recent-folders menu.
+  folders_->moved = [this](const std::string& folder) {
+    SetFolder(folder);
+    Refresh();
+  };
   lists->addWidget(folders_, 2);
   body->addLayout(lists, 2);
 

@@ -32,6 +32,13 @@
 namespace hy {
 namespace {
 
+// True when `folder` is among the recent folders of the recent-folders menu.
+bool InRecentFolders(const QString& folder) {
+  for (const std::string& f : MainSettings().RecentFolders)
+    if (QDir::cleanPath(QString::fromStdString(f)).compare(folder, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 class RowByRowBFoldersStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
@@ -58,6 +65,7 @@ TEST_F(RowByRowBFoldersStartTest, TheFolderListHighlightsTheFolderClicked) {
 
   bool answered = false;
   std::string listed, highlighted, current;
+  bool browsed_into_recent = true;
   QTimer::singleShot(0, [&] {
     auto* fm = dynamic_cast<FileManagerDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(fm, nullptr) << "no File Management window";
@@ -87,6 +95,9 @@ TEST_F(RowByRowBFoldersStartTest, TheFolderListHighlightsTheFolderClicked) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
     QApplication::processEvents();
     listed = fm->Folder();
+    // Browsing is not choosing: the folder joins the recent folders only when the dialog is
+    // activated on it or it is chosen from the menu.
+    browsed_into_recent = InRecentFolders(aspects);
     const QModelIndexList selected = tree->selectionModel()->selectedRows();
     if (selected.size() == 1) highlighted = QDir::cleanPath(model->filePath(selected.front())).toStdString();
     current = QDir::cleanPath(QString::fromStdString(tree->Path())).toStdString();
@@ -97,6 +108,7 @@ TEST_F(RowByRowBFoldersStartTest, TheFolderListHighlightsTheFolderClicked) {
   EXPECT_EQ(listed, aspects.toStdString() + "/");
   EXPECT_EQ(highlighted, aspects.toStdString());
   EXPECT_EQ(current, aspects.toStdString());
+  EXPECT_FALSE(browsed_into_recent) << "a folder clicked in the folder list went to the recent folders";
 }
 
 // In a window with a folder list (Dir1) and its Folder button: the list shown, `folder` clicked
@@ -143,6 +155,7 @@ TEST_F(RowByRowBFoldersStartTest, TheChartMergeFolderListHighlightsTheFolderClic
   bool merged_window = false;
   FolderClick click;
   QString files_of;
+  bool browsed_into_recent = true;
   ChartDatabaseDialog& db = ChartDB(&w);
   w.Action("ChartOpen")->trigger();
   ASSERT_TRUE(db.isVisible());
@@ -158,6 +171,7 @@ TEST_F(RowByRowBFoldersStartTest, TheChartMergeFolderListHighlightsTheFolderClic
       merged_window = true;
       click = ClickFolderInList(*merge, aspects);
       files_of = merge->findChild<QLabel*>("FilePath")->text();
+      browsed_into_recent = InRecentFolders(aspects);
       merge->close();
     });
     d.findChild<QPushButton*>("EditButton")->click();
@@ -168,6 +182,7 @@ TEST_F(RowByRowBFoldersStartTest, TheChartMergeFolderListHighlightsTheFolderClic
   EXPECT_TRUE(files_of.startsWith(aspects + "/")) << files_of.toStdString();
   EXPECT_EQ(click.highlighted, aspects.toStdString());
   EXPECT_EQ(click.current, aspects.toStdString());
+  EXPECT_FALSE(browsed_into_recent) << "a folder clicked in the folder list went to the recent folders";
 }
 
 TEST_F(RowByRowBFoldersStartTest, TheFileInUseRenamedToAnotherLetterCaseStaysInUse) {
