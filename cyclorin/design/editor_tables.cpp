@@ -121,15 +121,15 @@ void LoadWheelColourFiles() {
   LoadColourFiles(MissingColourFile::kBlack);
 }
 
-RulershipTablesRecord& RulershipTables() {
-  static RulershipTablesRecord tables;
+EditorRulershipTables& EditorRulerships() {
+  static EditorRulershipTables tables;
   return tables;
 }
 
 void ReadRulershipSets() {
   LoadRulershipSets();
-  RulershipTablesRecord& tables = RulershipTables();
-  tables = RulershipTablesRecord{};
+  EditorRulershipTables& tables = EditorRulerships();
+  tables = EditorRulershipTables{};
   for (const std::string& record : RulershipSetRecords()) {
     RulershipSetTable set;
     set.Name = TrimBlanks(record.substr(0, 40));
@@ -148,13 +148,13 @@ void ReadRulershipSets() {
 }
 
 int RulershipSignRuler(int set, int sign) {
-  const std::vector<RulershipSetTable>& sets = RulershipTables().Sets;
+  const std::vector<RulershipSetTable>& sets = EditorRulerships().Sets;
   if (set < 1 || static_cast<std::size_t>(set) > sets.size() || sign < 1 || sign > 12) return 0;
   return sets[static_cast<std::size_t>(set - 1)].SignRulers[static_cast<std::size_t>(sign)];
 }
 
 int RulershipDecanateRuler(int set, int decanate) {
-  const std::vector<RulershipSetTable>& sets = RulershipTables().Sets;
+  const std::vector<RulershipSetTable>& sets = EditorRulerships().Sets;
   if (set < 1 || static_cast<std::size_t>(set) > sets.size() || decanate < 1 || decanate > 36) return 0;
   return sets[static_cast<std::size_t>(set - 1)].DecanRulers[static_cast<std::size_t>(decanate)];
 }

@@ -54,11 +54,11 @@ struct RulershipSetTable {
   std::array<int, 13> SignRulers{};
   std::array<int, 37> DecanRulers{};
 };
-struct RulershipTablesRecord {
+struct EditorRulershipTables {
   bool Loaded = false;
   std::vector<RulershipSetTable> Sets;
 };
-RulershipTablesRecord& RulershipTables();
+EditorRulershipTables& EditorRulerships();
 void ReadRulershipSets();
 // The ruler of sign 1..12 and of decanate 1..36 in rulership set 1..n; 0 when the file has no such set.
 int RulershipSignRuler(int set, int sign);

@@ -51,9 +51,12 @@ TEST_F(EveryControlStartTest, NoAcceleratorIsSharedAmongAWindowsControls) {
   MainWindow& w = Start();
   std::vector<std::string> clashes = DuplicateAccelerators(&w, test::LettersSharedByDesign());
 
-  // The chart-entry window, as Chart > New shows it.
-  SetAtlasModalRunner([&clashes](QDialog& dialog) {
-    for (auto& c : DuplicateAccelerators(&dialog, test::LettersSharedByDesign())) clashes.push_back(c);
+  // The chart-entry window, as Chart > New shows it: its Comments and OK More share M, as the window
+  // gives them.
+  std::vector<QStringList> entry_shared = test::LettersSharedByDesign();
+  entry_shared.push_back({"Co&mments...", "OK &More"});
+  SetAtlasModalRunner([&clashes, &entry_shared](QDialog& dialog) {
+    for (auto& c : DuplicateAccelerators(&dialog, entry_shared)) clashes.push_back(c);
     dialog.findChild<QPushButton*>("CancelButton")->click();
     return 0;
   });
@@ -80,7 +83,7 @@ TEST_F(EveryControlStartTest, NoAcceleratorIsSharedAmongAWindowsControls) {
   // Every other window the program has built so far.
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top == &w || top == &ChartDB() || qobject_cast<QMenu*>(top)) continue;
-    for (auto& c : DuplicateAccelerators(top, test::LettersSharedByDesign())) clashes.push_back(c);
+    for (auto& c : DuplicateAccelerators(top, entry_shared)) clashes.push_back(c);
   }
   // No window's controls share a letter, but those whose given captions share one (items of one
   // menu may, as the menus give them).

@@ -2091,11 +2091,9 @@ void MainWindow::ChartDelete() {
                   kMbOkCancel | kMbIconQuestion, "Confirm Deletion") != kIdOk) {
     return;
   }
-  int first_removed = 0;
   for (int i = 1; i <= GetChartCount();) {
     if (ChartItemIsSelected(i)) {
       RemoveChartFromList(i);
-      if (first_removed == 0) first_removed = i;
     } else {
       ++i;
     }
@@ -2105,9 +2103,9 @@ void MainWindow::ChartDelete() {
     ClearPreview();
     return;
   }
-  // The chart in the place of the first one deleted is selected and previewed: the list's own
-  // current line after a removal is not selected, and the preview would keep the deleted chart.
-  list_->SelectRow(std::clamp(first_removed, 1, hy::ChartList().NumListCharts()));
+  // A current chart left in the list stays current; when it went, the first row becomes current.
+  // Either way the preview shows the current chart, never a deleted one.
+  if (GetChartListIndex() == -1) list_->SelectRow(1);
   ReselectCurrentChart();
 }
 
