@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -146,11 +147,17 @@ namespace {
 const QSize kLeastSize(640, 480);
 }  // namespace
 
+QSize AnimationWindow::LeastSize() const {
+  // Never so small that the control panel's column is squeezed (a larger font needs more).
+  return layout() ? kLeastSize.expandedTo(layout()->totalMinimumSize()) : kLeastSize;
+}
+
 AnimationWindow::AnimationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("frmAnimate");
   setWindowTitle("Animated Page");
-  setMinimumSize(kLeastSize);
   BuildControls();
+  for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
+  setMinimumSize(LeastSize());
   resize(1000, 760);
   Load();
 }
@@ -304,9 +311,12 @@ void AnimationWindow::BuildControls() {
   v->addLayout(speed_labels);
   connect(slider_, &QSlider::valueChanged, this, &AnimationWindow::SetSpeed);
 
+  // Auto DST and the wheel or dial choice share a row, and the commands stand two by two, so that
+  // the whole column fits the window's least height.
+  auto* options_row = new QHBoxLayout;
   chk_auto_dst_ = new QCheckBox("Auto DST", panel);
   chk_auto_dst_->setObjectName("chkAutoDST");
-  v->addWidget(chk_auto_dst_);
+  options_row->addWidget(chk_auto_dst_);
   connect(chk_auto_dst_, &QCheckBox::clicked, this,
           [](bool on) { WriteIniNumber("Animation", "AnimateAutoDST", on ? 1 : 0); });
 
@@ -314,7 +324,8 @@ void AnimationWindow::BuildControls() {
   cmb_wheel_type_->setObjectName("cmbWheelType");
   cmb_wheel_type_->addItems({"Wheel", "Dial"});
   cmb_wheel_type_->setCurrentIndex(WheelOrDial() == 1 ? 1 : 0);
-  v->addWidget(cmb_wheel_type_);
+  options_row->addWidget(cmb_wheel_type_, 1);
+  v->addLayout(options_row);
   connect(cmb_wheel_type_, &QComboBox::activated, this, [this](int index) {
     if (index != WheelOrDial()) WheelOrDial() = index;
     // The pointer panel belongs to a dial.
@@ -325,10 +336,13 @@ void AnimationWindow::BuildControls() {
     RecalcAnimation(true);
   });
 
+  auto* commands = new QGridLayout;
+  int placed = 0;
   auto add_button = [&](const char* name, const char* caption) {
     auto* b = new QPushButton(caption, panel);
     b->setObjectName(name);
-    v->addWidget(b);
+    commands->addWidget(b, placed / 2, placed % 2);
+    ++placed;
     return b;
   };
   connect(add_button("btnCharts", "Charts..."), &QPushButton::clicked, this, &AnimationWindow::ChooseCharts);
@@ -338,8 +352,12 @@ void AnimationWindow::BuildControls() {
   btn_save_ = add_button("btnSave", "Actions");
   connect(btn_save_, &QPushButton::clicked, this, &AnimationWindow::ShowActions);
   connect(add_button("btnPrint", "&Print..."), &QPushButton::clicked, this, &AnimationWindow::PrintPage);
+  v->addLayout(commands);
   v->addStretch();
-  connect(add_button("btnQuit", "&Quit"), &QPushButton::clicked, this, &AnimationWindow::Quit);
+  auto* quit = new QPushButton("&Quit", panel);
+  quit->setObjectName("btnQuit");
+  v->addWidget(quit);
+  connect(quit, &QPushButton::clicked, this, &AnimationWindow::Quit);
 
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(0, 0, 0, 0);
@@ -405,7 +423,7 @@ void AnimationWindow::ViewAnimWheels(const std::string& page_file) {
   LoadAgainIfClosed();
   StopAnimation();
   setWindowTitle("Animated Page");
-  setMinimumSize(kLeastSize);
+  setMinimumSize(LeastSize());
   page_file_ = page_file.empty() ? AnimationPageFor(AnimChartCount()) : page_file;
   AnimationPageFile() = page_file_;
   show();
@@ -440,10 +458,11 @@ void AnimationWindow::PrepareWheels() {
 void AnimationWindow::ShowClock(const std::string& page_file) {
   LoadAgainIfClosed();
   setWindowTitle("Real Time Clock 0");
-  // The clock's own size, 9480 by 6900 twips, held to the window's least size: below it the
-  // controls beside the wheel are crushed.
-  setMinimumSize(kLeastSize);
+  // The clock's own size, 9480 by 6900 twips, held to the window's least size, where the user has
+  // not left the window at a place and size of their own.
+  setMinimumSize(LeastSize());
   resize(QSize(9480 / kTwipsPerPixel, 6900 / kTwipsPerPixel).expandedTo(minimumSize()));
+  RestoreWindowPlacement(this, "frmAnimate", 0);
   SetTransitsOnly();
   page_file_ = page_file.empty() ? AnimationPageFor(1) : page_file;
   AnimationPageFile() = page_file_;
@@ -1045,12 +1064,31 @@ void AnimationWindow::PrintPage() {
   ShowPrintDialog(this, request);
 }
 
-void AnimationWindow::keyPressEvent(QKeyEvent* event) {
-  if (animate_mode_ && !event->isAutoRepeat() && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-    StartAnimation(event->key() == Qt::Key_Left);
+bool AnimationWindow::ArrowKey(const QKeyEvent& event) {
+  if (!animate_mode_ || (event.key() != Qt::Key_Left && event.key() != Qt::Key_Right)) return false;
+  // Held down, the key repeats: the running animation goes on until it is released.
+  if (event.isAutoRepeat()) return true;
+  if (event.type() == QEvent::KeyPress) {
+    StartAnimation(event.key() == Qt::Key_Left);
     picture_->setFocus();
-    return;
+  } else {
+    update_timer_->stop();
   }
+  return true;
+}
+
+bool AnimationWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The window sees the arrow keys before its controls: in animation mode they step the moment, in
+  // whichever field or button the keyboard is.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this && ArrowKey(*static_cast<QKeyEvent*>(event))) {
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void AnimationWindow::keyPressEvent(QKeyEvent* event) {
+  if (ArrowKey(*event)) return;
   if (event->key() == Qt::Key_Escape) {
     Quit();
     return;
@@ -1059,10 +1097,7 @@ void AnimationWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void AnimationWindow::keyReleaseEvent(QKeyEvent* event) {
-  if (animate_mode_ && !event->isAutoRepeat() && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-    update_timer_->stop();
-    return;
-  }
+  if (ArrowKey(*event)) return;
   QWidget::keyReleaseEvent(event);
 }
 

@@ -20,6 +20,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -137,7 +138,11 @@ class AnimationWindow : public QWidget {
   // The selected page object's properties; true when saved (the page is drawn again).
   bool EditObjectProperties();
 
+  // The least size: 640 by 480 pixels, or what the control panel needs when that is more.
+  QSize LeastSize() const;
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -146,6 +151,9 @@ class AnimationWindow : public QWidget {
 
  private:
   void BuildControls();
+  // Left and Right in animation mode: pressed, the moment runs that way; released, it stops. True
+  // when the key was taken.
+  bool ArrowKey(const QKeyEvent& event);
   // What a first opening does: the stored settings, the present moment, the pointer panel hidden.
   void Load();
   void LoadAgainIfClosed();

@@ -1,0 +1,148 @@
+// The animation and real-time clock window from a fresh start, as a user meets it: at its least size
+// every control of its panel shows whole; the arrow keys run the animation from whichever control
+// has the keyboard; the clock comes back where and as large as the user left it, after a restart.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+class FullLookFaultAnimationStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    DestroyAnimationWindow();
+    ClearAnimCharts();
+    ProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = {};
+  }
+  AnimationWindow& OpenClock() {
+    window_->Action("AstroClock")->trigger();
+    AnimationWindow& clock = AnimationWindowInstance();
+    EXPECT_TRUE(clock.isVisible());
+    return clock;
+  }
+  // Chart > Exit, and the program's windows gone, as before the next start.
+  void Restart() {
+    window_->SkipUnsavedCheck = true;
+    window_->close();
+    DestroyAnimationWindow();
+    window_.reset();
+    ResetProgramRun();
+  }
+};
+
+TEST_F(FullLookFaultAnimationStartTest, AtItsLeastSizeEveryControlShowsWhole) {
+  ASSERT_TRUE(StartInstalled());
+  AnimationWindow& clock = OpenClock();
+  clock.resize(1, 1);  // as small as the user can drag it
+  QApplication::processEvents();
+  EXPECT_LE(clock.width(), 640);
+  EXPECT_LE(clock.height(), 480);
+  QWidget* panel = clock.findChild<QWidget*>("picPanel");
+  ASSERT_NE(panel, nullptr);
+  const QRect inside = panel->rect();
+  int checked = 0;
+  for (QWidget* control : panel->findChildren<QWidget*>()) {
+    if (!control->isVisibleTo(&clock) || control->isWindow()) continue;
+    if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control) &&
+        !qobject_cast<QComboBox*>(control) && !qobject_cast<QSlider*>(control) && !qobject_cast<QGroupBox*>(control))
+      continue;
+    if (qobject_cast<QLineEdit*>(control) && qobject_cast<QComboBox*>(control->parentWidget())) continue;
+    SCOPED_TRACE(control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName().toStdString());
+    ++checked;
+    const QRect at(control->mapTo(panel, QPoint(0, 0)), control->size());
+    EXPECT_TRUE(inside.contains(at)) << "outside the panel";
+    EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "squeezed";
+    // A radio button stands inside its frame, below the frame's caption.
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+      const QRect in_box(radio->mapTo(radio->parentWidget(), QPoint(0, 0)), radio->size());
+      EXPECT_TRUE(radio->parentWidget()->contentsRect().contains(in_box)) << "cut by its frame";
+    }
+  }
+  EXPECT_GE(checked, 15);
+  test::Screenshot(clock, "full_look_fault_clock_least_size.png");
+}
+
+TEST_F(FullLookFaultAnimationStartTest, ArrowKeysRunTheAnimationFromAnyControl) {
+  ASSERT_TRUE(StartInstalled());
+  AnimationWindow& window = OpenClock();
+  window.findChild<QRadioButton*>("optClock1")->click();
+  ASSERT_TRUE(window.AnimateMode());
+  window.activateWindow();
+  for (const char* name : {"txtDate", "txtSteps", "Slider1", "cmbStepType", "btnCharts"}) {
+    SCOPED_TRACE(name);
+    QWidget* control = window.findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    QApplication::processEvents();
+    const int slider = window.findChild<QSlider*>("Slider1")->value();
+    const QString steps = window.findChild<QComboBox*>("cmbStepType")->currentText();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+      QTest::keyPress(QApplication::focusWidget() ? QApplication::focusWidget() : control, key);
+      EXPECT_TRUE(window.Running()) << "held down, the key runs the animation";
+      EXPECT_EQ(QApplication::focusWidget(), window.Picture()) << "the picture takes the keyboard";
+      QTest::keyRelease(QApplication::focusWidget(), key);
+      EXPECT_FALSE(window.Running()) << "released, it stops";
+    }
+    // The control itself saw neither key.
+    EXPECT_EQ(window.findChild<QSlider*>("Slider1")->value(), slider);
+    EXPECT_EQ(window.findChild<QComboBox*>("cmbStepType")->currentText(), steps);
+  }
+  // In clock mode the keys are the controls' own.
+  window.findChild<QRadioButton*>("optClock0")->click();
+  ASSERT_FALSE(window.AnimateMode());
+  QSlider* slider = window.findChild<QSlider*>("Slider1");
+  slider->setFocus();
+  const int before = slider->value();
+  QTest::keyClick(slider, Qt::Key_Right);
+  EXPECT_NE(slider->value(), before);
+  EXPECT_EQ(QApplication::focusWidget(), slider);
+}
+
+TEST_F(FullLookFaultAnimationStartTest, TheClockComesBackWhereAndAsLargeAsItWasLeft) {
+  ASSERT_TRUE(StartInstalled());
+  AnimationWindow& clock = OpenClock();
+  const QRect first = clock.geometry();
+  clock.setGeometry(first.x() + 23, first.y() + 17, first.width() + 61, first.height() + 37);
+  QApplication::processEvents();
+  const QRect left = clock.geometry();
+  ASSERT_NE(left.size(), first.size());
+  clock.findChild<QPushButton*>("btnQuit")->click();
+
+  // Opened again in the same run, and after a restart.
+  EXPECT_EQ(OpenClock().geometry(), left);
+  AnimationWindowInstance().Quit();
+  Restart();
+  ASSERT_TRUE(StartInstalled());
+  EXPECT_EQ(OpenClock().geometry(), left);
+  test::Screenshot(AnimationWindowInstance(), "full_look_fault_clock_placed.png");
+}
+
+}  // namespace
+}  // namespace hy
