@@ -180,6 +180,16 @@ double ScreenScaleOf(const QWidget& w) { return w.logicalDpiY() > 0 ? w.logicalD
 ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::ChartView>()) {
   ui_->setupUi(this);
   setObjectName("ChartView");
+  // The panel at the right edge is 1425 twips wide: its commands stand one under the other, no
+  // higher than their captions need, and the view choices wrap their captions.
+  ui_->picPanel->setFixedWidth(qRound(1425 / 15.0 * ScreenScaleOf(*this)));
+  for (QWidget* w : ui_->picPanel->findChildren<QWidget*>()) {
+    if (qobject_cast<QPushButton*>(w)) w->setFixedHeight(std::max(w->fontMetrics().height() + 3, 20));
+    // Each control takes the panel's width, whatever its caption would like.
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
+      w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
+    }
+  }
   setWindowFlag(Qt::Window);
   picture_ = new ChartPicture(this);
   ui_->pictureArea->setWidget(picture_);
@@ -1197,12 +1207,17 @@ int QuitButtonTop(bool compact, double screen_scale) {
 
 void ChartView::PlaceQuitButton(bool compact, double scale) {
   QWidget* panel = ui_->picPanel;
-  const QMargins m = ui_->panelLayout->contentsMargins();
-  const int height = ui_->QuitButton->sizeHint().height();
+  QVBoxLayout* column = ui_->panelLayout;
+  const QMargins m = column->contentsMargins();
+  const int foot = m.left();  // the panel's margin all round, as the form gives it
+  const int height = ui_->QuitButton->sizeHint().boundedTo(ui_->QuitButton->maximumSize()).height();
   int top = QuitButtonTop(compact, scale);
   // A window shorter than the place keeps the button in reach at the panel's foot.
-  if (panel->height() > 0) top = std::max(0, std::min(top, panel->height() - m.bottom() - height));
+  if (panel->height() > 0) top = std::max(0, std::min(top, panel->height() - foot - height));
   ui_->QuitButton->setGeometry(m.left(), top, std::max(1, panel->width() - m.left() - m.right()), height);
+  // The column above ends where the button begins: the list gives up the room the others need.
+  const int below = std::max(foot, panel->height() - top + column->spacing());
+  if (below != m.bottom()) column->setContentsMargins(m.left(), m.top(), m.right(), below);
 }
 
 void ChartView::closeEvent(QCloseEvent* event) {

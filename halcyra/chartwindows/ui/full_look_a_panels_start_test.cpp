@@ -1,0 +1,96 @@
+// The chart view's panel and the report window's style switches from a fresh start: the panel is
+// 1425 twips wide and shows every control whole; "Zodiac Sort" has no access key.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/chart_view_test_reset.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/reports/ui/report_view.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+class FullLookAPanelsStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    if (ReportViewExists()) DestroyReportView();
+    DestroyChartView();
+    ProgramRunTest::TearDown();
+    test::UninstallChartViewHooks();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = {};
+    ResetChartViewEntries();
+  }
+};
+
+TEST_F(FullLookAPanelsStartTest, TheChartViewsPanelIs1425TwipsWideAndShowsEveryControlWhole) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Panel"});
+  window_->SelectSingleChart(1);
+  window_->Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  view.showNormal();
+  const double scale = view.logicalDpiY() / 96.0;
+  QWidget* panel = view.findChild<QWidget*>("picPanel");
+  ASSERT_NE(panel, nullptr);
+  const int frame = view.frameGeometry().height() - view.height();
+  // Full layout on a screen of 800 by 600 (its outer height 600) and above.
+  for (const int outer : {600, 800}) {
+    SCOPED_TRACE(testing::Message() << "outer height " << outer);
+    view.resize(1000, qRound(outer * scale) - frame);
+    test::RunQueued();
+    QApplication::processEvents();
+    EXPECT_EQ(panel->width(), qRound(1425 / 15.0 * scale));
+    EXPECT_EQ(view.findChild<QWidget*>("pictureArea")->width(), view.width() - panel->width());
+    QWidget* quit = view.findChild<QPushButton*>("QuitButton");
+    const int quit_top = quit->mapTo(panel, QPoint(0, 0)).y();
+    for (QWidget* control : panel->findChildren<QWidget*>()) {
+      if (!control->isVisibleTo(&view) || !qobject_cast<QAbstractButton*>(control)) continue;
+      SCOPED_TRACE(control->objectName().toStdString());
+      const QRect at(control->mapTo(panel, QPoint(0, 0)), control->size());
+      EXPECT_TRUE(panel->rect().contains(at)) << "outside the panel";
+      if (control != quit) EXPECT_LE(at.bottom(), quit_top) << "under the Quit button";
+      // The view choices show their whole captions, on as many lines as they need.
+      if (auto* radio = qobject_cast<QRadioButton*>(control)) EXPECT_GE(radio->height(), radio->heightForWidth(radio->width()));
+    }
+  }
+  test::Screenshot(view, "full_look_a_chart_view_panel.png");
+}
+
+TEST_F(FullLookAPanelsStartTest, ZodiacSortHasNoAccessKey) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Sort"});
+  window_->SelectSingleChart(1);
+  window_->Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& report = TheReportView(nullptr);
+  auto* sort = report.findChild<QCheckBox*>("checkZodiacalSort");
+  ASSERT_NE(sort, nullptr);
+  EXPECT_EQ(sort->text().toStdString(), "Zodiac Sort");
+  const bool before = sort->isChecked();
+  QTest::keyClick(&report, Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(sort->isChecked(), before);
+}
+
+}  // namespace
+}  // namespace hy
