@@ -86,6 +86,19 @@ bool IsEmpty(const PointSelection& s) {
   return true;
 }
 
+// The event list shows whole lines only: the line the list's foot would cut is left blank.
+class WholeLinesDelegate : public DynamicLineDelegate {
+ public:
+  explicit WholeLinesDelegate(QAbstractItemView* view) : DynamicLineDelegate(view), view_(view) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (option.rect.bottom() > view_->viewport()->rect().bottom()) return;
+    DynamicLineDelegate::paint(painter, option, index);
+  }
+
+ private:
+  QAbstractItemView* view_;
+};
+
 // Over the list while a column border is dragged: the column being resized shows inverted, from its
 // left border to where the dragged border now stands.
 class DragColumnShade : public QWidget {
@@ -312,7 +325,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   list_->setObjectName("ReportBox");
   ApplyControlFont(list_);
   // Each line is drawn cell by cell, with glyphs and colours; its text is the plain form.
-  list_->setItemDelegate(new DynamicLineDelegate(list_));
+  list_->setItemDelegate(new WholeLinesDelegate(list_));
   list_->setUniformItemSizes(true);
   list_->installEventFilter(this);
   auto* shade = new DragColumnShade(list_->viewport());

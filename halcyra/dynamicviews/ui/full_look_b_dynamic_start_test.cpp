@@ -447,5 +447,44 @@ TEST_F(FullLookBDynamicStartTest, PrintoutShortensCellsWiderThanTheirColumnWithT
   EXPECT_GT(checked, 0);
 }
 
+// The event list draws whole lines only: below the last line that fits whole, the list's foot shows
+// its background, at every height of the window.
+TEST_F(FullLookBDynamicStartTest, EventListDrawsOnlyWholeLines) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 2, true);
+  ASSERT_NE(events, nullptr);
+  QListWidget* list = events->List();
+  ASSERT_GT(list->count(), 40);
+  const int row = list->sizeHintForRow(0);
+  ASSERT_GT(row, 4);
+  int cut_lines_seen = 0;
+  for (int extra = 1; extra < row; extra += std::max(1, row / 4)) {
+    SCOPED_TRACE(testing::Message() << "a line cut " << extra << " px from its top");
+    // The list's page: 12 whole lines and `extra` pixels of the next.
+    const int viewport_now = list->viewport()->height();
+    events->resize(events->width(), events->height() + 12 * row + extra - viewport_now);
+    QApplication::processEvents();
+    const int page = list->viewport()->height();
+    if (page % row == 0) continue;
+    ++cut_lines_seen;
+    list->scrollToTop();
+    QApplication::processEvents();
+    const QModelIndex cut = list->indexAt(QPoint(4, page - 1));
+    ASSERT_TRUE(cut.isValid());
+    const QRect cut_rect = list->visualRect(cut);
+    ASSERT_GT(cut_rect.bottom(), page - 1) << "the foot's line fits whole";
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor background = shot.pixelColor(shot.width() - 2, shot.height() - 1);
+    int drawn = 0;
+    for (int y = std::max(0, cut_rect.top()); y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) drawn += shot.pixelColor(x, y) != background;
+    }
+    EXPECT_EQ(drawn, 0) << "pixels of the cut line drawn";
+  }
+  EXPECT_GT(cut_lines_seen, 0);
+  test::Screenshot(*events, "full_look_b_event_list_whole_lines.png");
+}
+
 }  // namespace
 }  // namespace hy
