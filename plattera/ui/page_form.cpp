@@ -318,6 +318,10 @@ PageForm::PageForm(const EditorCommandLine& command_line, QWidget* parent) : QMa
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // A press on a row hands the keyboard to the value box; a press below the last row leaves the
+  // focus where it was, so the grid never takes it by a click.
+  grid_->setFocusPolicy(Qt::TabFocus);
+  grid_->viewport()->installEventFilter(this);
   column->addWidget(grid_, 1);
   auto* value_row = new QHBoxLayout;
   value_ = new QComboBox(panel);
@@ -959,6 +963,16 @@ void PageForm::closeEvent(QCloseEvent* event) {
 // The object list takes the Delete key itself (as a character to search its entries for), so the
 // key is caught on its way there.
 bool PageForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+       event->type() == QEvent::MouseButtonRelease)) {
+    // Below the last row a press only takes the pending text: the row chosen stays chosen.
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (!grid_->indexAt(at).isValid()) {
+      if (event->type() == QEvent::MouseButtonPress) CommitValueIfChanged();
+      return true;
+    }
+  }
   if (watched == objects_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     DeleteKeyInObjectList();
