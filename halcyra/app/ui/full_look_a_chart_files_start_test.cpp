@@ -39,6 +39,7 @@
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/practice/ui/client_list_window.h"
 #include "halcyra/practice/ui/practice_windows.h"
 #include "halcyra/search/ui/chart_search_window.h"
 #include "tests/wait_for.h"

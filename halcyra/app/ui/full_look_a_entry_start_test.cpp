@@ -53,6 +53,7 @@ class FullLookAEntry : public test::ProgramRunTest {
     field->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(test::WaitFor([field] { return field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()); }));
     QWidget* keys = QApplication::focusWidget();
+    if (auto* combo = qobject_cast<QComboBox*>(keys); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
     if (auto* edit = qobject_cast<QLineEdit*>(keys)) edit->selectAll();
     QTest::keyClicks(keys, text);
   }
@@ -98,7 +99,7 @@ TEST_F(FullLookAChartEntryEnterStartTest, EnterInAFieldPressesOkOnceTheFieldPass
   ASSERT_EQ(window_->GetChartCount(), 1);
 }
 
-// The place files as the look-up's source: "Darwin" typed in Place and Tab goes to Country and looks
+// The place files as the look-up's source: a place typed in Place and Tab goes to Country and looks
 // nothing up (no box, the country and coordinates as they were); "NT" typed there, Shift+Tab back
 // to Place and Tab to Country again look nothing up either; Tab out of the pair looks it up, once.
 // In Chart > New and in its life events editor (Add New), which share the rows.
@@ -107,7 +108,9 @@ class FullLookAPlaceThenCountryStartTest : public FullLookAEntry {};
 TEST_F(FullLookAPlaceThenCountryStartTest, TabFromPlaceToCountryLooksNothingUpWithThePlaceFiles) {
   ASSERT_NO_FATAL_FAILURE(Start());
   AtlasBinding().UseAtlas = false;
-  auto darwin_then_nt = [this](QDialog& d, const char* window) {
+  // A place no list holds yet (a remembered name would be picked from the list on leaving, as the
+  // list's rows say), in the Northern Territory's place file, with its latitude's degrees.
+  auto place_then_nt = [this](QDialog& d, const char* window, const QString& typed, const char* degrees) {
     SCOPED_TRACE(window);
     auto* place = d.findChild<QComboBox*>("Placename");
     auto* country = d.findChild<QLineEdit*>("Country");
@@ -117,7 +120,7 @@ TEST_F(FullLookAPlaceThenCountryStartTest, TabFromPlaceToCountryLooksNothingUpWi
     country->setText("Nowhere Land");
     latitude->setText("10N00");
     const std::size_t boxes = boxes_->shown.size();
-    TypeOver(place, "Darwin");
+    TypeOver(place, typed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     test::RunQueued();
     EXPECT_TRUE(country->hasFocus()) << "Tab from Place did not reach Country";
@@ -137,7 +140,7 @@ TEST_F(FullLookAPlaceThenCountryStartTest, TabFromPlaceToCountryLooksNothingUpWi
     // The pair left: looked up, once.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     test::RunQueued();
-    EXPECT_EQ(TrimBlanks(latitude->text().toStdString()).substr(0, 2), "12") << latitude->text().toStdString();
+    EXPECT_EQ(TrimBlanks(latitude->text().toStdString()).substr(0, 2), degrees) << latitude->text().toStdString() << TitlesSince(boxes) << " " << place->currentText().toStdString() << "/" << country->text().toStdString();
     std::size_t looked_up = 0;
     for (std::size_t i = boxes; i < boxes_->shown.size(); ++i)
       looked_up += boxes_->shown[i].title == "Time Zone Uncertain" || boxes_->shown[i].title == "Place Not Found";
@@ -148,12 +151,12 @@ TEST_F(FullLookAPlaceThenCountryStartTest, TabFromPlaceToCountryLooksNothingUpWi
     events_seen = true;
     d.findChild<QPushButton*>("btnAdd")->click();
     test::RunQueued();
-    darwin_then_nt(d, "life events");
+    place_then_nt(d, "life events", "Alice Springs", "23");
     d.reject();
   };
   acts_["ChartEntry"] = [&](QDialog& d) {
     entry_seen = true;
-    darwin_then_nt(d, "chart entry");
+    place_then_nt(d, "chart entry", "Darwin", "12");
     d.findChild<QPushButton*>("btnEvents")->click();
     d.reject();
   };
