@@ -18,6 +18,18 @@ std::map<std::string, PlaceReceiver>& Receivers() {
 
 }  // namespace
 
+PlaceLeaveStep PlaceFieldLeft(const PlacePairState& state, bool towards_country) {
+  if (!state.auto_lookup || !state.place_changed || towards_country || state.place_blank) return PlaceLeaveStep::kNothing;
+  return PlaceLeaveStep::kLookup;
+}
+
+PlaceLeaveStep CountryFieldLeft(const PlacePairState& state, bool towards_place) {
+  if (!state.auto_lookup || towards_place) return PlaceLeaveStep::kNothing;
+  if (!state.place_changed) return state.country_changed ? PlaceLeaveStep::kLookup : PlaceLeaveStep::kNothing;
+  if (state.entry_selected) return state.country_changed ? PlaceLeaveStep::kLookup : PlaceLeaveStep::kListPick;
+  return state.place_blank ? PlaceLeaveStep::kNothing : PlaceLeaveStep::kLookup;
+}
+
 bool ReadPlaceMoment(const EntryPlaceFields& fields, DateTimeRecord& moment) {
   moment = DateTimeRecord{};
   std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;

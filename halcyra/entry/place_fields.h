@@ -51,6 +51,22 @@ std::vector<std::string> RememberedPlaceNames();
 // "Paris" in France and "Paris" in another country are two places.
 int RememberedPlaceShown(const std::string& place, const std::string& country);
 
+// What leaving the place or the country field of an entry window runs. Every entry window with the
+// two fields follows the chart entry window here: moving between the two looks nothing up; the
+// pair is looked up when it is left, and again when only the country was changed afterwards.
+enum class PlaceLeaveStep { kNothing, kLookup, kListPick };
+struct PlacePairState {
+  bool auto_lookup = false;    // Auto Lookup is ticked
+  bool place_changed = false;  // the date, time, place or country changed since the last look-up
+  bool entry_selected = false; // a remembered place of the place list is the one shown
+  bool place_blank = true;     // the place text is empty
+  bool country_changed = false;  // the country differs from what it was when the place was left
+};
+// Leaving the place field for any control but OK; `towards_country`: the country field.
+PlaceLeaveStep PlaceFieldLeft(const PlacePairState& state, bool towards_country);
+// Leaving the country field for any control but OK; `towards_place`: the place field.
+PlaceLeaveStep CountryFieldLeft(const PlacePairState& state, bool towards_place);
+
 // Settles the zone of a place from its zone-history table at a moment, with the warnings.
 inline void WarnTimezoneUncertain(PlaceRecord& place, const DateTimeRecord& moment) {
   WarnPlaceZoneUncertain(place, moment);

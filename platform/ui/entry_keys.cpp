@@ -185,11 +185,28 @@ bool InsideField(const QWidget* field, const QWidget* widget) {
   return widget && (widget == field || field->isAncestorOf(widget));
 }
 
-// A button's access key (Alt+O on "&OK") presses it as a click does: the focus goes to the button
-// first, so the field being left runs its leave step (its check, the place's look-up warning), and
-// a step that puts the focus back in the field ends the press there. Qt presses the button without
-// moving the focus, which would let OK take a field that no check has seen, and a name's change
-// decide nothing.
+// Modal windows shown so far (counted by the access-key watcher, which sees every show).
+unsigned g_modal_shows = 0;
+
+// A press of `button` that leaves the field holding `focus` as a click would: the focus goes to the
+// button first, so that the field runs its leave step (its check, the place's look-up warning).
+// True when the press goes no further: the step put the focus back in the field (its check failed)
+// or brought up a box or a list, which takes the press as it takes a click's.
+bool LeaveTakesPress(QAbstractButton* button, QWidget* focus) {
+  QWidget* field = FieldOf(focus);
+  const unsigned before = g_leaves_run;
+  const unsigned shows_before = g_modal_shows;
+  button->setFocus(Qt::ShortcutFocusReason);
+  if (g_leaves_run == before) return false;
+  if (g_modal_shows != shows_before) return true;
+  // A failed step has put the focus back, or will from the loop (g_going_back).
+  return g_going_back || InsideField(field, button->window()->focusWidget());
+}
+
+// A button's access key (Alt+O on "&OK") presses it as a click does: the field being left runs its
+// leave step first, and a step that puts the focus back in the field ends the press there. Qt
+// presses the button without moving the focus, which would let OK take a field that no check has
+// seen, and a name's change decide nothing.
 class AccessKeyLeave : public QObject {
  public:
   using QObject::QObject;
@@ -198,7 +215,7 @@ class AccessKeyLeave : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     if (event->type() == QEvent::Show) {
       if (auto* window = qobject_cast<QWidget*>(receiver); window && window->isWindow() && window->isModal())
-        ++modal_shows_;
+        ++g_modal_shows;
       return false;
     }
     if (event->type() != QEvent::Shortcut) return false;
@@ -210,20 +227,19 @@ class AccessKeyLeave : public QObject {
     if (!focus || focus->window() != button->window() || focus == button) return false;
     QWidget* field = FieldOf(focus);
     if (!field->property(kLeaveWatched).toBool() && !focus->property(kLeaveWatched).toBool()) return false;
-    const unsigned before = g_leaves_run;
-    const unsigned shows_before = modal_shows_;
-    button->setFocus(Qt::ShortcutFocusReason);
-    if (g_leaves_run == before) return false;
-    // A box or a list the step brought up takes the press, as it takes a click's.
-    if (modal_shows_ != shows_before) return true;
-    // A failed step has put the focus back, or will from the loop (g_going_back).
-    const bool back = g_going_back || InsideField(field, button->window()->focusWidget());
-    return back;
+    return LeaveTakesPress(button, focus);
   }
-
- private:
-  unsigned modal_shows_ = 0;  // modal windows shown so far
 };
+
+// The button Enter in `field` presses: the default button of a window that lets Enter press it.
+QPushButton* EnterButton(QWidget* field) {
+  QWidget* window = field->window();
+  if (!EnterPressesDefault(field, window)) return nullptr;
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    if (button->isDefault() && button->isVisible() && button->isEnabled() && button->window() == window) return button;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -242,6 +258,8 @@ void SeeKeysFirst(QWidget* window, std::vector<int> keys) {
   if (auto* app = QCoreApplication::instance()) app->installEventFilter(new KeysFirst(window, std::move(keys)));
 }
 
+// A field with a leave step is left for the default button first, as a click on the button leaves
+// it: a field whose check fails keeps the focus, and the button is not pressed (FieldLeave).
 void LetEnterPressDefault(QWidget* widget) {
   if (widget) widget->setProperty(kEnterPressesDefault, true);
 }
@@ -354,6 +372,14 @@ bool FieldLeave::eventFilter(QObject* watched, QEvent* event) {
     // An open list takes Enter as its choice.
     if (auto* combo = qobject_cast<QComboBox*>(field_); combo && combo->view() && combo->view()->isVisible())
       return false;
+    // In a window whose Enter is its OK, Enter presses that button as its click does: the field is
+    // left for it, and a field that fails its check keeps the focus and the window.
+    if (QPushButton* button = EnterButton(field_)) {
+      QWidget* focus = QApplication::focusWidget();
+      if (!LeaveTakesPress(button, focus && InsideField(field_, focus) ? focus : field_)) button->click();
+      event->accept();
+      return true;
+    }
     Leave(nullptr);
     event->accept();
     return true;

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/chart_table.h"
@@ -59,14 +60,7 @@ class AsWrittenDynamicStartTest : public test::TempHomeTest {
     TempHomeTest::TearDown();
   }
   void Cast(const char* name) {
-    SetAtlasModalRunner([name](QDialog& dialog) {
-      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-      dialog.findChild<QLineEdit*>("ChartName")->setText(name);
-      dialog.findChild<QPushButton*>("OK_Command")->click();
-      return 0;
-    });
-    window_->Action("ChartCreate")->trigger();
-    SetAtlasModalRunner({});
+    test::CastThroughChartNew(*window_, {QString(name)});
   }
   static int SlotNamed(const std::string& name) {
     for (int s = kFirstListSlot; s <= kLastListSlot; ++s)

@@ -3,7 +3,6 @@
 // driven as a user drives them: typing, Tab, clicks on the arrows and the options.
 #include <gtest/gtest.h>
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -27,9 +24,13 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "tests/activate_window.h"
+#include "tests/arrow_point.h"
 
 namespace hy {
 namespace {
+
+using test::Activate;
 
 class DeepLookAEntry : public test::ProgramRunTest {
  protected:
@@ -38,17 +39,8 @@ class DeepLookAEntry : public test::ProgramRunTest {
     ProgramRunTest::TearDown();
   }
   void Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    ASSERT_TRUE(StartInstalled());
     window_->show();
-  }
-  static void Activate(QWidget& window) {
-    window.show();
-    window.raise();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   // Clicks into `field`, types `text` over what it holds and presses Tab.
   static void TypeAndTab(QWidget* field, const QString& text) {
@@ -62,18 +54,7 @@ class DeepLookAEntry : public test::ProgramRunTest {
   // A click on the up arrow of a date field: a spin box's upper half, or a button of its own.
   static void ClickUpArrow(QWidget* arrow) {
     ASSERT_NE(arrow, nullptr);
-    if (auto* spin = qobject_cast<QSpinBox*>(arrow)) {
-      QStyleOptionSpinBox option;
-      option.initFrom(spin);
-      option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
-      option.buttonSymbols = spin->buttonSymbols();
-      option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-      option.frame = spin->hasFrame();
-      const QRect up = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
-      QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, up.center());
-    } else {
-      QTest::mouseClick(arrow, Qt::LeftButton);
-    }
+    QTest::mouseClick(arrow, Qt::LeftButton, Qt::NoModifier, test::DateArrowPoint(arrow));
   }
 };
 

@@ -24,6 +24,7 @@
 #include <cstdlib>
 
 #include "tests/wait_for.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
@@ -96,14 +97,7 @@ TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
   ASSERT_NE(transits, nullptr);
   EXPECT_FALSE(transits->isEnabled());  // no chart yet
 
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Transit Client");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Transit Client"});
   ASSERT_EQ(w.GetChartCount(), 1);
   ASSERT_TRUE(transits->isEnabled());
 
@@ -156,14 +150,7 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Sorted Client");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Sorted Client"});
   ASSERT_EQ(w.GetChartCount(), 1);
   ViewTransitsFromMenu(w);
   DynamicEventsWindow* view = DynamicEventsWindowInstance();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
@@ -78,14 +79,7 @@ class FirstHourTest : public test::TempHomeTest {
   }
   // Chart > New through the chart-entry window: the name typed, the default place kept, OK.
   void Cast(MainWindow& w, const QString& name) {
-    SetAtlasModalRunner([name](QDialog& dialog) {
-      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-      dialog.findChild<QLineEdit*>("ChartName")->setText(name);
-      dialog.findChild<QPushButton*>("OK_Command")->click();
-      return 0;
-    });
-    w.Action("ChartCreate")->trigger();
-    SetAtlasModalRunner({});
+    test::CastThroughChartNew(w, {QString(name)});
   }
   std::vector<std::string> EphemerisFilesUnderHome() {
     std::vector<std::string> found;

@@ -15,10 +15,12 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/practice/ui/client_list_window.h"
+#include "halcyra/practice/ui/practice_windows.h"
 #include "halcyra/search/ui/chart_search_window.h"
 #include "tests/wait_for.h"
 
@@ -204,6 +208,63 @@ TEST_F(FullLookAAccessKeysStartTest, TheDatabaseButtonsAndBirthdayRemindersAsThe
   window_->Action("mnuBirthdays")->trigger();
   SetAtlasModalRunner({});
   EXPECT_TRUE(shown) << "Birthday Reminders did not open";
+}
+
+// The Chart Database's button column at the right: from the top Cancel, Delete, Copy, Edit, Send/Add,
+// Open and Open+View, one under the other, with Search All Files and Print Details beside the top of
+// the column. Opened from the client list for its import, the open button reads "&Import" and is
+// 35 pixels high (25 for Open...), with Open+View and Send/Add hidden.
+class FullLookADatabaseButtonColumnStartTest : public FullLookAChartFiles {};
+
+TEST_F(FullLookADatabaseButtonColumnStartTest, TheColumnAndTheImportButtonAsTheWindowGivesThem) {
+  ChartDatabaseDialog& db = StartWithSavedCharts({"Ada Lovelace"});
+  ASSERT_TRUE(test::WaitFor([&] { return db.isVisible(); }));
+  auto button = [&db](const char* name) {
+    auto* b = db.findChild<QPushButton*>(name);
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  };
+  auto rect_of = [&db](QWidget* w) { return QRect(w->mapTo(&db, QPoint(0, 0)), w->size()); };
+  const char* const column[] = {"CancelButton", "PurgeButton", "CopyButton", "EditButton",
+                                "btnExport",    "ViewButton",  "btnOpenView"};
+  for (std::size_t i = 1; i < std::size(column); ++i) {
+    SCOPED_TRACE(std::string(column[i - 1]) + " above " + column[i]);
+    const QRect above = rect_of(button(column[i - 1])), below = rect_of(button(column[i]));
+    EXPECT_EQ(above.left(), below.left());
+    EXPECT_LT(above.bottom(), below.top());
+    // One under the other, no gap wider than the layout's spacing.
+    EXPECT_LE(below.top() - above.bottom(), 12);
+  }
+  const QRect cancel = rect_of(button("CancelButton"));
+  for (const char* name : {"SearchButton", "btnPrint"}) {
+    SCOPED_TRACE(name);
+    const QRect r = rect_of(button(name));
+    EXPECT_LT(r.right(), cancel.left()) << "not beside the column";
+    EXPECT_LT(r.top(), rect_of(button("CopyButton")).top()) << "not beside the top of the column";
+  }
+  EXPECT_EQ(button("ViewButton")->text(), "&Open...");
+  EXPECT_EQ(button("ViewButton")->height(), 25);
+  db.hide();
+
+  window_->Action("mnuClients")->trigger();
+  ClientListForm().findChild<QPushButton*>("btnImportCharts")->click();
+  ASSERT_TRUE(test::WaitFor([&] { return db.isVisible(); }));
+  QPushButton* import = button("ViewButton");
+  EXPECT_EQ(import->text(), "&Import");
+  EXPECT_EQ(import->toolTip(), "Import chart information to Client List");
+  EXPECT_EQ(import->height(), 35);
+  EXPECT_FALSE(button("btnOpenView")->isVisible());
+  EXPECT_FALSE(button("btnExport")->isVisible());
+  test::Screenshot(db, "chart_database_import.png");
+  db.hide();
+  ClientListForm().hide();
+
+  // Chart > Open again: the open button as it was.
+  window_->Action("ChartOpen")->trigger();
+  ASSERT_TRUE(test::WaitFor([&] { return db.isVisible(); }));
+  EXPECT_EQ(import->text(), "&Open...");
+  EXPECT_EQ(import->height(), 25);
+  EXPECT_TRUE(button("btnOpenView")->isVisible());
 }
 
 // The Preview boxes of the Chart Database and the Chart Search Results, both ticked; then a preview

@@ -19,11 +19,14 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "tests/activate_window.h"
 #include "tests/arrow_point.h"
 #include "tests/wait_for.h"
 
 namespace hy {
 namespace {
+
+using test::Activate;
 
 class FullLookADateArrowsStartTest : public test::ProgramRunTest {
  protected:
@@ -34,12 +37,6 @@ class FullLookADateArrowsStartTest : public test::ProgramRunTest {
   void Start() {
     ASSERT_TRUE(StartInstalled());
     Activate(*window_);
-  }
-  static void Activate(QWidget& window) {
-    window.show();
-    window.raise();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   // A press, what the window does meanwhile, the release.
   static void HandClick(QWidget* control, QPoint at) {

@@ -23,12 +23,15 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "tests/activate_window.h"
 #include "tests/modal_box_backend.h"
 #include "tests/arrow_point.h"
 #include "tests/wait_for.h"
 
 namespace hy {
 namespace {
+
+using test::Activate;
 
 // Real boxes; past a few, a box is only recorded and answered: one that keeps coming back, each
 // under the last, would otherwise hold the test for ever.
@@ -56,17 +59,8 @@ class FullLookFaultDateArrowsStartTest : public test::ProgramRunTest {
     ProgramRunTest::TearDown();
   }
   void Start() {
-    InstallFeatures();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    ASSERT_TRUE(StartInstalled());
     Activate(*window_);
-  }
-  static void Activate(QWidget& window) {
-    window.show();
-    window.raise();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   std::size_t BoxesTitled(const char* title) const {
     std::size_t n = 0;

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
@@ -57,14 +58,7 @@ class FullLookDynamicStart : public test::TempHomeTest {
   }
   // A chart cast through Chart > New under `name`.
   void Cast(const QString& name) {
-    SetAtlasModalRunner([name](QDialog& dialog) {
-      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-      dialog.findChild<QLineEdit*>("ChartName")->setText(name);
-      dialog.findChild<QPushButton*>("OK_Command")->click();
-      return 0;
-    });
-    window_->Action("ChartCreate")->trigger();
-    SetAtlasModalRunner({});
+    test::CastThroughChartNew(*window_, {QString(name)});
   }
   DynamicEntryDialog* OpenSelection() {
     window_->Action("DynTransits")->trigger();

@@ -28,11 +28,14 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/ui/new_file_dialog.h"
+#include "tests/activate_window.h"
 #include "tests/modal_box_backend.h"
 #include "tests/wait_for.h"
 
 namespace hy {
 namespace {
+
+using test::Activate;
 
 class FullLookFaultEntry : public test::ProgramRunTest {
  protected:
@@ -44,12 +47,6 @@ class FullLookFaultEntry : public test::ProgramRunTest {
     ASSERT_TRUE(StartInstalled());
     window_->show();
     Activate(*window_);
-  }
-  static void Activate(QWidget& window) {
-    window.show();
-    window.raise();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   // A click as a hand gives it: the button is pressed, the window repaints what the press changed
   // and runs what was queued meanwhile, then the button is released.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/chart_table.h"
@@ -44,14 +45,7 @@ TEST_F(SecondLookChartDetailsStartTest, RatingLineOfTheChosenChartIsInsideItsPic
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Rated Client");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Rated Client"});
   ASSERT_EQ(w.GetChartCount(), 1);
   const int slot = CurrentChart();
   ChartTable(slot).Record.Rating = "AA";

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
@@ -45,14 +46,7 @@ class SecondLookDynamicReportStartTest : public test::TempHomeTest {
     window_ = StartMainProgram("", nullptr, &stop, false);
     if (!window_) return nullptr;
     MainWindow& w = *window_;
-    SetAtlasModalRunner([](QDialog& dialog) {
-      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-      dialog.findChild<QLineEdit*>("ChartName")->setText("Copy Client");
-      dialog.findChild<QPushButton*>("OK_Command")->click();
-      return 0;
-    });
-    w.Action("ChartCreate")->trigger();
-    SetAtlasModalRunner({});
+    test::CastThroughChartNew(w, {"Copy Client"});
     if (w.GetChartCount() != 1) return nullptr;
     w.Action("DynTransits")->trigger();
     if (!DynamicEntryInstance()) return nullptr;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
@@ -50,14 +51,7 @@ TEST_F(SecondLookTimeMapStartTest, DateScaleShowsOnTheDarkBackground) {
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Dark Client");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Dark Client"});
   ASSERT_EQ(w.GetChartCount(), 1);
   ApplyColourScheme(ColourSchemes()[3], 0);  // the shipped "Dark Background"
   // The screen output in force after the chooser's OK redraws the preview on it.

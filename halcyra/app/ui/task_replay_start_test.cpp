@@ -240,14 +240,7 @@ TEST_F(TaskReplayStartTest, OneViewOfAPageIsOneStep) {
   w.Action("UtilAssist")->trigger();
   TaskRecorderWindow* recorder = TaskRecorderInstance();
   ASSERT_TRUE(recorder);
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Viewed Once");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Viewed Once"});
   recorder->Button(3)->trigger();
   ASSERT_TRUE(TaskList().TaskRecording);
   w.Action("ViewChart")->trigger();

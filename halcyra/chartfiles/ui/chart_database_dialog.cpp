@@ -70,6 +70,9 @@ void ClearChartPanes(::Ui::ChartDatabaseDialog& ui) {
 
 constexpr const char* kWindowName = "ChartDB";
 constexpr const char* kMainSection = "Halcyra";
+// The open button in the chart list's own use, and the taller one it becomes for the client list's import.
+constexpr int kViewButtonHeight = 25;
+constexpr int kImportButtonHeight = 35;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -325,11 +328,14 @@ void ChartDatabaseDialog::Load() {
 void ChartDatabaseDialog::Launch(int mode, int show_style) {
   if (mode == 0) {
     SetCaptionFromRes(ui_->ViewButton, 100, 22);
+    ui_->ViewButton->setFixedHeight(kViewButtonHeight);
     ui_->btnOpenView->setVisible(true);
     ui_->btnExport->setVisible(true);
   } else if (mode == 1) {
-    ui_->ViewButton->setText("I&mport");  // Alt+I is Find's letter in this window.
+    // Alt+I is also Find's letter: the shared letter moves the focus between the two buttons.
+    ui_->ViewButton->setText("&Import");
     ui_->ViewButton->setToolTip("Import chart information to Client List");
+    ui_->ViewButton->setFixedHeight(kImportButtonHeight);
     ui_->btnOpenView->setVisible(false);
     ui_->btnExport->setVisible(false);
   }

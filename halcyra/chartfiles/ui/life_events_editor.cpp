@@ -361,6 +361,8 @@ void LifeEventsEditor::ShowEvent(int n) {
   Memo_->setPlainText(Q(e.Memo));
   filling_ = false;
   place_changed_ = false;
+  // An event shown counts as a place and country left as they are.
+  country_at_place_exit_ = T(Country_);
   typed_over_ = false;
 }
 
@@ -401,6 +403,8 @@ void LifeEventsEditor::StoreCurrentEvent(int n) {
 bool LifeEventsEditor::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::FocusIn) {
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    // The country is measured against what it was when the place was last left.
+    if (watched == Placename_ || watched == Placename_->lineEdit()) country_at_place_exit_.clear();
     if (watched == ChartDate_) {
       // A date then typed without its year (or month) takes those of the date shown now.
       ParseEnteredDate(T(ChartDate_), LastEntryMonth(), LastEntryYear());
@@ -466,19 +470,33 @@ bool LifeEventsEditor::LeaveField(QObject* field, QWidget* to) {
     return EvaluateZone(true);
   } else if (field == Placename_) {
     if (to == OK_Command_) return true;
-    if (CheckAuto_->isChecked() && place_changed_ && to != Country_ &&
-        !TrimBlanks(Placename_->currentText().toStdString()).empty()) {
-      RunLookup(true);
-    }
+    // As in the chart entry window: moving to the country looks nothing up.
+    const bool towards_country = to == Country_;
+    if (PlaceFieldLeft(PairState(), towards_country) == PlaceLeaveStep::kLookup) RunLookup(true);
+    if (CheckAuto_->isChecked() && !towards_country) place_changed_ = false;
+    country_at_place_exit_ = T(Country_);
   } else if (field == Country_) {
     if (to == OK_Command_) return true;
-    if (CheckAuto_->isChecked() && place_changed_ && !TrimBlanks(Placename_->currentText().toStdString()).empty()) {
-      RunLookup(true);
-    }
-    place_changed_ = false;
+    const bool towards_place = to && (to == Placename_ || Placename_->isAncestorOf(to) || HasTag(to, {"PlaceName"}));
+    const PlaceLeaveStep step = CountryFieldLeft(PairState(), towards_place);
+    if (step == PlaceLeaveStep::kLookup) RunLookup(true);
+    else if (step == PlaceLeaveStep::kListPick) ApplyRememberedPlace();
+    if (CheckAuto_->isChecked() && !towards_place) place_changed_ = false;
     StoreCurrentEvent(current_);
   }
   return true;
+}
+
+PlacePairState LifeEventsEditor::PairState() const {
+  PlacePairState state;
+  state.auto_lookup = CheckAuto_->isChecked();
+  state.place_changed = place_changed_;
+  // A name typed over a picked place is no pick any more.
+  state.entry_selected =
+      Placename_->currentIndex() >= 0 && Placename_->itemText(Placename_->currentIndex()) == Placename_->currentText();
+  state.place_blank = TrimBlanks(Placename_->currentText().toStdString()).empty();
+  state.country_changed = T(Country_) != country_at_place_exit_;
+  return state;
 }
 
 bool LifeEventsEditor::EvaluateZone(bool store) {

@@ -19,6 +19,8 @@ class QTimer;
 
 namespace hy {
 
+struct PlacePairState;
+
 class LifeEventsEditor : public QDialog {
   Q_OBJECT
  public:
@@ -62,6 +64,8 @@ class LifeEventsEditor : public QDialog {
   bool EvaluateZone(bool store);
   void RunLookup(bool show_success);
   void ApplyRememberedPlace();
+  // The place and country fields' state that decides what leaving either of them runs.
+  PlacePairState PairState() const;
 
   EventList original_;
   EventList events_;
@@ -70,6 +74,8 @@ class LifeEventsEditor : public QDialog {
   bool typed_over_ = false;
   bool place_changed_ = false;
   bool lookup_found_ = false;
+  // The country text when the place field was last left ("" once the place field has the focus).
+  std::string country_at_place_exit_;
   bool filling_ = false;
   bool accepted_changed_ = false;
   bool closing_asked_ = false;

@@ -139,6 +139,9 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
   ui_->lblLookupSuccess->setVisible(false);
   ui_->chkReplace->setVisible(false);
   ui_->txtComment->setVisible(false);
+  // OK is the window's default button: Enter in a field leaves the field for it and presses it,
+  // unless the field's check fails. An open place list still takes Enter as its choice.
+  LetEnterPressDefault(this);
   timLookup_ = new QTimer(this);
   timLookup_->setObjectName(QStringLiteral("timLookup"));
   timLookup_->setInterval(1000);
@@ -596,6 +599,18 @@ void ChartEntryDialog::SelectPlaceMatchingText() {
   PlaceListPick();
 }
 
+// The place and country fields' state that decides what leaving either of them runs.
+static PlacePairState PairStateOf(bool auto_lookup, bool place_changed, bool entry_selected, const QString& place,
+                                  const std::string& country, const std::string& country_at_place_exit) {
+  PlacePairState state;
+  state.auto_lookup = auto_lookup;
+  state.place_changed = place_changed;
+  state.entry_selected = entry_selected;
+  state.place_blank = TrimBlanks(place.toStdString()).empty();
+  state.country_changed = country != country_at_place_exit;
+  return state;
+}
+
 void ChartEntryDialog::PlaceEntered() {
   if (ui_->Placename->lineEdit()) ui_->Placename->lineEdit()->selectAll();
   place_typed_ = false;
@@ -614,12 +629,11 @@ void ChartEntryDialog::PlaceLeft(QWidget* to) {
     return;
   }
   SelectPlaceMatchingText();
-  if (ui_->CheckAuto->isChecked() && place_changed_ && to != ui_->Country) {
-    if (!TrimBlanks(ui_->Placename->currentText().toStdString()).empty()) {
-      RunPlaceLookup();
-    }
-    place_changed_ = false;
-  }
+  const bool towards_country = to == ui_->Country;
+  const PlacePairState state = PairStateOf(ui_->CheckAuto->isChecked(), place_changed_, selected_place_ >= 0,
+                                           ui_->Placename->currentText(), Text(ui_->Country), country_at_place_exit_);
+  if (PlaceFieldLeft(state, towards_country) == PlaceLeaveStep::kLookup) RunPlaceLookup();
+  if (ui_->CheckAuto->isChecked() && !towards_country) place_changed_ = false;
   country_at_place_exit_ = Text(ui_->Country);
 }
 
@@ -627,19 +641,12 @@ void ChartEntryDialog::CountryLeft(QWidget* to) {
   if (to == ui_->OK_Command) return;
   const bool towards_place = to && (to == ui_->Placename || to->parent() == ui_->Placename ||
                                     to->property("tag").toString() == QLatin1String("PlaceName"));
-  if (!ui_->CheckAuto->isChecked() || towards_place) return;
-  const bool country_changed = Text(ui_->Country) != country_at_place_exit_;
-  if (place_changed_) {
-    if (selected_place_ >= 0) {
-      if (country_changed) RunPlaceLookup();
-      else PlaceListPick();
-    } else if (!TrimBlanks(ui_->Placename->currentText().toStdString()).empty()) {
-      RunPlaceLookup();
-    }
-    place_changed_ = false;
-  } else if (country_changed) {
-    RunPlaceLookup();
-  }
+  const PlacePairState state = PairStateOf(ui_->CheckAuto->isChecked(), place_changed_, selected_place_ >= 0,
+                                           ui_->Placename->currentText(), Text(ui_->Country), country_at_place_exit_);
+  const PlaceLeaveStep step = CountryFieldLeft(state, towards_place);
+  if (step == PlaceLeaveStep::kLookup) RunPlaceLookup();
+  else if (step == PlaceLeaveStep::kListPick) PlaceListPick();
+  if (ui_->CheckAuto->isChecked() && !towards_place) place_changed_ = false;
 }
 
 void ChartEntryDialog::LookupPlaceOnEntryForm(bool& found) {

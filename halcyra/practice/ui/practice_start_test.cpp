@@ -243,7 +243,7 @@ TEST_F(PracticeStartTest, ImportChartsMakesClientsOfTheSelectedNatalCharts) {
   ChartDatabaseDialog& db = ChartDB();
   ASSERT_TRUE(db.isVisible());
   auto* import = db.findChild<QPushButton*>("ViewButton");
-  EXPECT_EQ(import->text(), "I&mport");
+  EXPECT_EQ(import->text(), "&Import");
   auto* charts = db.findChild<QTreeView*>("lstPrimary");
   ASSERT_EQ(charts->model()->rowCount(), 3);
   for (int i = 0; i < 3; ++i) charts->selectionModel()->select(charts->model()->index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
