@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -22,7 +21,6 @@
 #include <QScrollArea>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -227,8 +225,8 @@ void WheelWindow::BuildMenus() {
   add(edit, "mnuSetAllColors", "Set All Lines &Colors...", [this] { SetAllLineColours(); });
   QMenu* help = menuBar()->addMenu("&Help");
   add(help, "mnuHelpContents", "&Contents", [this] { ShowHelpContents(); }, QKeySequence(Qt::Key_F1));
-  // No "Help on Help" entry: the help opens in the desktop's browser, which has its own help, so
-  // such an entry would have nothing to do.
+  // How the help window is used: its buttons and links, explained on the page itself.
+  add(help, "mnuHelpHelp", "&Help on Help", [this] { ShowHelpOnHelp(); });
   help->addSeparator();
   add(help, "mnuAbout", "&About...", [this] { ShowAbout(); });
 }
@@ -756,7 +754,8 @@ void WheelWindow::EditDescription() {
   layout->addWidget(new QLabel("Enter Description of Wheel", &dialog));
   auto* text = new QLineEdit(Q(Trimmed80(Design().Description)), &dialog);
   text->setObjectName("Text1");
-  text->setMaxLength(80);
+  // No limit on the box: blanks typed before the text must not take the description's room. The
+  // text is trimmed first and then cut to the field's 80 characters.
   text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 60);
   text->selectAll();
   layout->addWidget(text);
@@ -767,7 +766,7 @@ void WheelWindow::EditDescription() {
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   if (dialog.exec() != QDialog::Accepted) return;
-  Design().Description = TrimBlanks(text->text().toStdString()).substr(0, 80);
+  Design().Description = Q(TrimBlanks(text->text().toStdString())).left(80).toStdString();
   description_->setText(Q(Trimmed80(Design().Description)));
 }
 
@@ -855,13 +854,9 @@ void WheelWindow::SetAllLineColours() {
 
 // ---- Help menu ----
 
-void WheelWindow::ShowHelpContents() {
-  if (!FileExists(EditorHelpFile())) {
-    ShowEditorMessage("The help page " + EditorHelpFile() + " is missing.", kMbIconExclamation, kTitle);
-    return;
-  }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(Q(EditorHelpFile())));
-}
+void WheelWindow::ShowHelpContents() { ShowEditorHelp(kTitle); }
+
+void WheelWindow::ShowHelpOnHelp() { ShowEditorHelp(kTitle, "using-help"); }
 
 void WheelWindow::ShowAbout() {
   ShowEditorMessage(std::string(kTitle) + "\r\n\r\nVersion " + CYCLORIN_VERSION +

@@ -91,6 +91,7 @@ class WheelWindow : public QMainWindow {
   void DeleteChartCommand();
   void SetAllLineColours();
   void ShowHelpContents();
+  void ShowHelpOnHelp();
   void ShowAbout();
   void AfterStructureChange();
   void DeleteChosenObject();

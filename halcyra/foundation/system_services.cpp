@@ -69,11 +69,10 @@ class ProcessSpeechEngine : public SpeechEngine {
         ShowMessage("Unable to run speech engine.", kMbOk | kMbIconExclamation, "Halcyra");
         return;
       }
-      // Without a sound device the engine still ends well, having only printed its error.
+      // Without a sound device the engine still ends well, having only printed its error: the
+      // speech did not run all the same.
       if (NoAudioOutput(errors.toStdString()))
-        ShowMessage("No sound can be played: this computer has no audio output device.\r\n\r\nThe interpretation "
-                    "cannot be spoken.",
-                    kMbOk | kMbIconExclamation, "Halcyra");
+        ShowMessage("Unable to run speech engine.", kMbOk | kMbIconExclamation, "Halcyra");
     });
     process->start(program_, {QStringLiteral("--"), QString::fromStdString(text)});
     if (!process->waitForStarted(3000)) {

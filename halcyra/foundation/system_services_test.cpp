@@ -262,15 +262,16 @@ TEST(Speech, TheEngineProcessIsStoppedByTheNextTextAndItsFailureReported) {
   EXPECT_EQ(boxes->shown[0].prompt, "Unable to run speech engine.");
   StopSpeaking();
 
-  // Without an audio device the engine ends with 0, having printed its errors: the user is told.
+  // Without an audio device the engine ends with 0, having printed its errors: the user is told, in
+  // the same words.
   write_engine("echo \"ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\" >&2\n"
                "echo \"error: No such file or directory\" >&2\nexit 0\n");
   boxes->shown.clear();
   EXPECT_EQ(SpeakText("fourth"), 1);
   test::WaitFor([&boxes] { return !boxes->shown.empty(); });
   ASSERT_EQ(boxes->shown.size(), 1u);
-  EXPECT_EQ(boxes->shown[0].prompt.rfind("No sound can be played: this computer has no audio output device.", 0), 0u)
-      << boxes->shown[0].prompt;
+  EXPECT_EQ(boxes->shown[0].prompt, "Unable to run speech engine.");
+  EXPECT_EQ(boxes->shown[0].title, "Halcyra");
   // Spoken well, nothing is said.
   write_engine("exit 0\n");
   boxes->shown.clear();

@@ -17,10 +17,12 @@
 #include <optional>
 #include <system_error>
 
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/help_window.h"
 #include "listorel/companion/file_errors.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -117,6 +119,17 @@ void InitEditorGlobals(const std::string& help_page) {
 }
 
 const std::string& EditorHelpFile() { return HelpFile(); }
+
+bool ShowEditorHelp(const std::string& title, const std::string& section) {
+  const std::string& file = EditorHelpFile();
+  if (!FileExists(file)) {
+    ShowEditorMessage("The help page " + file + " is missing.", kMbIconExclamation, title);
+    return false;
+  }
+  const std::string page = file.substr(file.find_last_of('/') + 1);
+  SetHelpWindowNames(title + " Help", page);
+  return ShowHelpWindow(section.empty() ? page : page + "#" + section) != nullptr;
+}
 
 const std::array<std::string, 17>& ColourNames() {
   static const std::array<std::string, 17> names = {

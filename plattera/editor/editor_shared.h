@@ -36,6 +36,10 @@ bool ConfirmSingleInstance(const std::string& title, const std::string& lock_nam
 // (SignNames, SignAbbrevs of angle_format.h), which the angle reader uses.
 void InitEditorGlobals(const std::string& help_page = "plattera.html");
 const std::string& EditorHelpFile();
+// The editor's help page in the program's own help window (no browser needed), at `section` of the
+// page when one is given; a missing page is said in a message titled `title`. False when nothing
+// could be shown.
+bool ShowEditorHelp(const std::string& title, const std::string& section = "");
 const std::array<std::string, 17>& ColourNames();
 
 // The names of the rulership sets of the Settings folder's rulers2.fil (163-byte records), set 1

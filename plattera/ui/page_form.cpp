@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -934,13 +932,7 @@ void PageForm::EditFlexibleColumns() {
 
 void PageForm::TranslateToXml() { TranslateCurrentPageToXml(); }
 
-void PageForm::ShowHelp() {
-  if (!FileExists(EditorHelpFile())) {
-    ShowEditorMessage("The help page " + EditorHelpFile() + " is missing.", kMbIconExclamation, "Plattera");
-    return;
-  }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(Q(EditorHelpFile())));
-}
+void PageForm::ShowHelp() { ShowEditorHelp("Plattera"); }
 
 void PageForm::ShowObjectMenu(const QPoint& global) { object_menu_->popup(global); }
 

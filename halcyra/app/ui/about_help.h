@@ -9,6 +9,7 @@
 #include <future>
 #include <string>
 
+#include "halcyra/foundation/ui/help_window.h"
 #include "halcyra/foundation/ui/url_opener.h"
 
 class QUrl;
@@ -18,9 +19,6 @@ namespace hy {
 // The help page `page` ("index.html", ...) shipped in the program's "help" folder; false (with a
 // message) when it is missing.
 bool OpenHelpPage(const std::string& page);
-// The program's help window (one for the run), shown at `page`; its links lead between the pages.
-// No browser is needed. It is kept until the program ends.
-QWidget* ShowHelpWindow(const std::string& page);
 
 // "mailto:" link whose address, subject and body are fully percent-encoded, so that "#", "&", "?"
 // and line breaks in the text cannot cut the link short or add fields.

@@ -115,6 +115,9 @@ const char* const kPhases[] = {"New Moon", "Crescent", "First Quarter", "Gibbous
                                "Full Moon", "Disseminating", "Third Quarter", "Balsamic"};
 const char* const kLevels[] = {"Definition", "Weak", "Strong"};
 
+// The size of a window never placed, as the settings' defaults give it.
+constexpr double kDefaultWidthTwips = 4590, kDefaultHeightTwips = 3390;
+
 double TwipsX() { return ScreenTwips().x > 0 ? ScreenTwips().x : 15; }
 double TwipsY() { return ScreenTwips().y > 0 ? ScreenTwips().y : 15; }
 
@@ -126,8 +129,6 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setObjectName("Interps");
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAttribute(Qt::WA_QuitOnClose, false);
-  // Opening the window switches rich-text reports on for the whole program.
-  MainSettings().RTFOn = true;
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   panel_ = new QWidget(central);
@@ -147,9 +148,12 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
       font.setFamilies(families);
       list->setFont(font);
     }
-    // About 100 pixels each, as wide as the longest names need at most: three fit the smallest window.
+    // Up to about 100 pixels each, as wide as the longest names need at most; in a narrower
+    // window the three share its width (each list's entries open at their full width).
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(13);
+    list->setMinimumWidth(list->fontMetrics().averageCharWidth() * 4 + 24);
+    list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     list->installEventFilter(this);
     row->addWidget(list);
     connect(list, &QComboBox::activated, this, [this, k](int) { ItemClick(k); });
@@ -170,7 +174,37 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   layout->addWidget(text_, 1);
   setCentralWidget(central);
   BuildMenus();
+  Load();
+}
+
+// What every opening of a closed window does, as a newly made one: rich-text reports on, the
+// rulership sets as they are now, the options of the menu off, the stored placement and font.
+void Interps::Load() {
+  MainSettings().RTFOn = true;
+  FillRulerTypes();
+  option_top_->setChecked(false);
+  option_transparent_->setChecked(false);
   ApplySettings();
+  lists_ready_ = true;
+  prepared1_ = prepared2_ = 0;
+  last_kind_ = -1;
+}
+
+void Interps::FillRulerTypes() {
+  rulerships_->clear();
+  ruler_types_.clear();
+  RulershipTablesRecord& rulers = RulershipTables();
+  if (rulers.RulershipLevel < 1) rulers.RulershipLevel = 1;
+  const int sets = std::max<int>(1, static_cast<int>(rulers.Sets.size()));
+  for (int i = 1; i <= sets; ++i) {
+    const std::string name = i <= static_cast<int>(rulers.Sets.size()) ? Trimmed(rulers.Sets[static_cast<std::size_t>(i - 1)].Name) : "Modern";
+    QAction* a = rulerships_->addAction(i == 1 && name.empty() ? "&Modern" : Q(name));
+    a->setObjectName(QString("RulerType%1").arg(i));
+    a->setCheckable(true);
+    a->setChecked(i == rulers.RulershipLevel);
+    connect(a, &QAction::triggered, this, [this, i] { RulerTypeClick(i); });
+    ruler_types_.push_back(a);
+  }
 }
 
 QAction* Interps::Action(const char* name) const { return findChild<QAction*>(name); }
@@ -254,19 +288,7 @@ void Interps::BuildMenus() {
     info_[static_cast<std::size_t>(i)] = a;
   }
 
-  rulerships_ = menuBar()->addMenu("&Rulerships");
-  RulershipTablesRecord& rulers = RulershipTables();
-  if (rulers.RulershipLevel < 1) rulers.RulershipLevel = 1;
-  const int sets = std::max<int>(1, static_cast<int>(rulers.Sets.size()));
-  for (int i = 1; i <= sets; ++i) {
-    const std::string name = i <= static_cast<int>(rulers.Sets.size()) ? Trimmed(rulers.Sets[static_cast<std::size_t>(i - 1)].Name) : "Modern";
-    QAction* a = rulerships_->addAction(i == 1 && name.empty() ? "&Modern" : Q(name));
-    a->setObjectName(QString("RulerType%1").arg(i));
-    a->setCheckable(true);
-    a->setChecked(i == rulers.RulershipLevel);
-    connect(a, &QAction::triggered, this, [this, i] { RulerTypeClick(i); });
-    ruler_types_.push_back(a);
-  }
+  rulerships_ = menuBar()->addMenu("&Rulerships");  // its entries are made at each opening
 
   QMenu* options = menuBar()->addMenu("&Options");
   option_top_ = named(options->addAction("&Always on Top"), "OptionTop");
@@ -298,14 +320,15 @@ void Interps::BuildMenus() {
   });
 }
 
-// Placement (twips) and the text's font from the main settings; a stored size too small to read
-// a text in grows to a usable one.
+// Placement and size (twips) and the text's font from the main settings; a size of 0 or below
+// leaves the window's size as it is (when first made, the settings' default size).
 void Interps::ApplySettings() {
   const MainSettingsRecord& m = MainSettings();
   move(static_cast<int>(m.InterpLeft / TwipsX()), static_cast<int>(m.InterpTop / TwipsY()));
-  int width = 560, height = 420;
-  if (m.InterpWidth > 0) width = std::max(420, static_cast<int>(m.InterpWidth / TwipsX()));
-  if (m.InterpHeight > 0) height = std::max(320, static_cast<int>(m.InterpHeight / TwipsY()));
+  int width = testAttribute(Qt::WA_Resized) ? this->width() : static_cast<int>(kDefaultWidthTwips / TwipsX());
+  int height = testAttribute(Qt::WA_Resized) ? this->height() : static_cast<int>(kDefaultHeightTwips / TwipsY());
+  if (m.InterpWidth > 0) width = static_cast<int>(m.InterpWidth / TwipsX());
+  if (m.InterpHeight > 0) height = static_cast<int>(m.InterpHeight / TwipsY());
   resize(width, height);
   QFont font = text_->font();
   if (!m.InterpFont.empty() && m.InterpFont[0] != '@') font.setFamily(QString::fromStdString(m.InterpFont));
@@ -323,7 +346,7 @@ void Interps::PrepareToShow() {
   if (!unloaded_) return;
   unloaded_ = false;
   setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-  ApplySettings();
+  Load();
 }
 
 void Interps::closeEvent(QCloseEvent* event) {

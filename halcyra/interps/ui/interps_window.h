@@ -40,8 +40,9 @@ class Interps : public QMainWindow {
   void RulerTypeClick(int index);
   void ReportClick(bool view);
   // Before the window is shown: once it was closed (unloaded), it comes back as a newly loaded one
-  // does, in its normal state at the stored placement with the stored font, whatever state it was
-  // closed in; a window only hidden or behind others keeps its state.
+  // does, in its normal state at the stored placement with the stored font, rich-text reports
+  // switched on and the menu's options off, whatever state it was closed in; a window only hidden
+  // or behind others keeps its state.
   void PrepareToShow();
 
   QLineEdit* TitleText() const { return title_; }
@@ -60,8 +61,10 @@ class Interps : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Load();
   void ApplySettings();
   void BuildMenus();
+  void FillRulerTypes();
   void SetInterpCaption();
   void SetupItemLists();
   void FillItemLists(int kind1, int kind2, int kind3, int shown);

@@ -35,8 +35,6 @@
 #include "halcyra/practice/ui/appointments_manager_window.h"
 #include "halcyra/practice/ui/client_list_window.h"
 #include "halcyra/practice/ui/practice_windows.h"
-#include "halcyra/practice/ui/session_recorder_window.h"
-#include "halcyra/practice/ui/session_timer_window.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "platform/ui/entry_keys.h"
 
@@ -97,7 +95,13 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
   auto* left = new QFormLayout;
   left->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   left->addRow("Title:", cmbTitle_);
-  for (int n : {0, 1, 20, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19}) left->addRow(kBoxLabel[n], Box(n));
+  // The boxes run from 1800 twips to a little before the notes at 4860 twips, whatever the
+  // window's width.
+  const int left_box_width = static_cast<int>(std::lround(2900.0 / std::max(1, ScreenTwips().x)));
+  for (int n : {0, 1, 20, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19}) {
+    Box(n)->setMinimumWidth(left_box_width);
+    left->addRow(kBoxLabel[n], Box(n));
+  }
 
   auto* right = new QGridLayout;
   right->addWidget(new QLabel(kBoxLabel[kBirthDate], this), 0, 0);
@@ -121,17 +125,9 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
   auto* appointment = new QPushButton("Create Appointment", this);
   appointment->setObjectName("btnNewAppt");
   appointment->setAutoDefault(false);
-  btnHistoryTimer_ = new QPushButton("Session Timer", this);
-  btnHistoryTimer_->setObjectName("btnSessionTimer");
-  btnHistoryTimer_->setAutoDefault(false);
-  btnHistoryRecorder_ = new QPushButton("Session Recorder", this);
-  btnHistoryRecorder_->setObjectName("btnSessionRecorder");
-  btnHistoryRecorder_->setAutoDefault(false);
   auto* history_row = new QHBoxLayout;
   history_row->addWidget(history_label);
   history_row->addStretch();
-  history_row->addWidget(btnHistoryTimer_);
-  history_row->addWidget(btnHistoryRecorder_);
   history_row->addWidget(appointment);
   right->addLayout(history_row, 6, 0, 1, 2);
   lvAppHistory_ = new QTreeWidget(this);
@@ -162,8 +158,10 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
   btnClientCancel_ = button("btnClientCancel", "Undo Changes");
   btnClientSave_ = button("btnClientSave", "Save Changes");
 
+  // Sized, the window gives its width to the notes and the history on the right; the person's
+  // column keeps its own.
   auto* columns = new QHBoxLayout;
-  columns->addLayout(left, 1);
+  columns->addLayout(left, 0);
   columns->addSpacing(12);
   columns->addLayout(right, 1);
   auto* layout = new QVBoxLayout(this);
@@ -181,31 +179,13 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
   connect(appointment, &QPushButton::clicked, this, &ClientDetailsWindow::CreateAppointment);
   connect(lvAppHistory_->header(), &QHeaderView::sectionClicked, this, &ClientDetailsWindow::HistoryHeaderClicked);
   connect(lvAppHistory_, &QTreeWidget::itemDoubleClicked, this, &ClientDetailsWindow::HistoryDoubleClicked);
-  // The session timer and recorder of the appointment chosen in the history.
-  auto history_id = [this] {
-    const QTreeWidgetItem* row = lvAppHistory_->currentItem();
-    return row && row->isSelected() ? row->data(0, Qt::UserRole).toInt() : 0;
-  };
-  connect(lvAppHistory_, &QTreeWidget::itemSelectionChanged, this, [this, history_id] {
-    btnHistoryTimer_->setEnabled(history_id() > 0);
-    btnHistoryRecorder_->setEnabled(history_id() > 0);
-  });
-  connect(btnHistoryTimer_, &QPushButton::clicked, this, [history_id] {
-    if (history_id() > 0) SessionTimerForm().LaunchForAppointment(history_id());
-  });
-  connect(btnHistoryRecorder_, &QPushButton::clicked, this, [history_id] {
-    if (history_id() > 0) SessionRecorderForm().LaunchForAppointment(history_id());
-  });
-  btnHistoryTimer_->setEnabled(false);
-  btnHistoryRecorder_->setEnabled(false);
-
   // Tab runs down the left column from the title, then through the birth fields, Create Natal
   // Chart and the notes, then the appointments and the buttons below.
   std::vector<QWidget*> order{cmbTitle_};
   for (int n : {0, 1, 20, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19, kBirthDate, kBirthTime, 17, 18})
     order.push_back(Box(n));
-  for (QWidget* w : std::initializer_list<QWidget*>{chart, notes_, btnHistoryTimer_, btnHistoryRecorder_, appointment,
-                                                    lvAppHistory_, clear, btnClientCancel_, btnClientSave_})
+  for (QWidget* w : std::initializer_list<QWidget*>{chart, notes_, appointment, lvAppHistory_, clear, btnClientCancel_,
+                                                    btnClientSave_})
     order.push_back(w);
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   cmbTitle_->setFocus(Qt::OtherFocusReason);
@@ -406,8 +386,6 @@ void ClientDetailsWindow::CreateAppointment() {
 void ClientDetailsWindow::RefreshAppointmentList() {
   if (!isVisible()) return;
   lvAppHistory_->clear();
-  btnHistoryTimer_->setEnabled(false);
-  btnHistoryRecorder_->setEnabled(false);
   if (client_id_ < 1) return;
   AppointmentListClass& appointments = AppointmentList();
   for (int i = 1; i <= appointments.Count(); ++i) {
@@ -503,15 +481,42 @@ void ClientDetailsWindow::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
 }
 
+bool ClientDetailsWindow::MayLoseChanges() {
+  return !data_changed_ || ShowMessage("Client data has changed. Close form and lose your changes?",
+                                       kMbYesNo | kMbIconQuestion, "Close Client Details Form") == kIdYes;
+}
+
 void ClientDetailsWindow::closeEvent(QCloseEvent* event) {
-  if (data_changed_ && event->spontaneous() &&
-      ShowMessage("Client data has changed. Close form and lose your changes?", kMbYesNo | kMbIconQuestion,
-                  "Close Client Details Form") != kIdYes) {
+  if (event->spontaneous() && !MayLoseChanges()) {
     event->ignore();
     return;
   }
   SaveWindowPlacement(this, kWindowName);
-  QDialog::closeEvent(event);
+  closing_ = true;
+  QDialog::closeEvent(event);  // closes through reject()
+  closing_ = false;
+}
+
+void ClientDetailsWindow::reject() {
+  // Escape closes the window as its close box does, with the same question.
+  if (!closing_) {
+    if (!MayLoseChanges()) return;
+    SaveWindowPlacement(this, kWindowName);
+  }
+  QDialog::reject();
+  // Closed, the window keeps nothing of what it showed: its next opening starts empty, as a newly
+  // loaded window does, and shows the client from the client file.
+  loading_ = true;
+  client_id_ = 0;
+  for (QLineEdit* box : boxes_) {
+    if (box) box->clear();
+  }
+  notes_->clear();
+  cmbTitle_->setEditText(QString());
+  lvAppHistory_->clear();
+  loading_ = false;
+  data_changed_ = false;
+  RefreshButtons();
 }
 
 }  // namespace hy

@@ -51,12 +51,15 @@ class ClientDetailsWindow : public QDialog {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void reject() override;
 
  private:
   std::string BoxText(int n) const;
   std::string Notes() const;
   std::string ClientDisplayName() const;
   bool ConfirmSavedChanges();
+  // True when there are no unsaved edits or the user agrees to lose them.
+  bool MayLoseChanges();
   void Edited();
   void BoxLeft(int n);
   void HistoryHeaderClicked(int column);
@@ -68,12 +71,11 @@ class ClientDetailsWindow : public QDialog {
   QTreeWidget* lvAppHistory_ = nullptr;
   QPushButton* btnClientSave_ = nullptr;
   QPushButton* btnClientCancel_ = nullptr;
-  QPushButton* btnHistoryTimer_ = nullptr;
-  QPushButton* btnHistoryRecorder_ = nullptr;
   std::int32_t client_id_ = 0;
   bool data_changed_ = false;
   bool loading_ = false;
   bool placed_ = false;
+  bool closing_ = false;  // a close is running (its question asked)
   bool framed_before_ = false;  // shown before in this run: placed by its frame
   int history_key_ = 3;
   Qt::SortOrder history_order_ = Qt::AscendingOrder;

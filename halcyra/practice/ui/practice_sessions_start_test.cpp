@@ -219,23 +219,6 @@ TEST_F(PracticeSessionsStartTest, ReceiptTimerRecorderAndContactImportFromTheMen
   test::Screenshot(recorder, "session_recorder.png");
   recorder.close();
 
-  // The Client Details window opens both for an appointment of the client's history.
-  ClientDetailsWindow& details = ClientDetailsForm();
-  details.show();
-  details.LoadClientData(client, true);
-  auto* history = Child<QTreeWidget>(details, "lvAppHistory");
-  ASSERT_EQ(history->topLevelItemCount(), 1);
-  EXPECT_FALSE(Child(details, "btnSessionTimer")->isEnabled());
-  history->setCurrentItem(history->topLevelItem(0));
-  ASSERT_TRUE(Child(details, "btnSessionTimer")->isEnabled());
-  test::Screenshot(details, "client_details_history.png");
-  Child(details, "btnSessionRecorder")->click();
-  EXPECT_TRUE(recorder.isVisible());
-  recorder.close();
-  Child(details, "btnSessionTimer")->click();
-  EXPECT_TRUE(timer.isVisible());
-  timer.close();
-  details.close();
 
   // Client List > Import CSV: the wizard's three steps with a file of two contacts.
   const std::string csv = WriteFile("contacts.csv",
