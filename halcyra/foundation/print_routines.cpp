@@ -97,4 +97,25 @@ int& PrintedDocumentCount() {
   return count;
 }
 
+std::string NumberedDocumentFile(const std::string& path, int n) {
+  if (n <= 1) return path;
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = path.rfind('.');
+  // A name that starts with its only point ("/tmp/.pdf") has no extension to keep.
+  if (dot == std::string::npos || dot <= name) dot = path.size();
+  return path.substr(0, dot) + " (" + std::to_string(n) + ")" + path.substr(dot);
+}
+
+PrintFileDocuments::PrintFileDocuments() : file_(ProgramPrinter().outputFileName().toStdString()) {}
+
+PrintFileDocuments::~PrintFileDocuments() {
+  if (!file_.empty()) ProgramPrinter().setOutputFileName(QString::fromStdString(file_));
+}
+
+void PrintFileDocuments::PointAt(int n) {
+  if (file_.empty()) return;
+  ProgramPrinter().setOutputFileName(QString::fromStdString(NumberedDocumentFile(file_, n)));
+}
+
 }  // namespace hy

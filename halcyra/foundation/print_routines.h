@@ -48,4 +48,26 @@ void InfoBeepIfEnabled();
 // Documents started on the program's printer in this run (each copy is a document of its own).
 int& PrintedDocumentCount();
 
+// A printer that writes a file (a PDF file named in place of a missing printer, or a printer set up
+// to print to a file) holds one document: the next document started on it would replace the file.
+// Where several documents go to it in one go (the copies of a printout, the items of the print
+// queue), each gets a file of its own, as each is a printout of its own on paper: the first the
+// file named, the n-th that name with " (n)" before its extension. A printer that prints on paper
+// is left as it is.
+class PrintFileDocuments {
+ public:
+  // Takes the printer's output file as it is now; the printer writes that file again afterwards.
+  PrintFileDocuments();
+  ~PrintFileDocuments();
+  PrintFileDocuments(const PrintFileDocuments&) = delete;
+  PrintFileDocuments& operator=(const PrintFileDocuments&) = delete;
+  // Points the printer at the file of the n-th document (1 the file named).
+  void PointAt(int n);
+
+ private:
+  std::string file_;
+};
+// The file of the n-th document of a run of documents to `path`: "out.pdf", "out (2).pdf", ...
+std::string NumberedDocumentFile(const std::string& path, int n);
+
 }  // namespace hy

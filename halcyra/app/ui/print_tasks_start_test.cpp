@@ -217,7 +217,11 @@ TEST_F(PrintAndTaskStartTest, RecordPrintAReportAChartPageAndAQueueToAPdfPrinter
   w.Action("PrintQueue")->trigger();
   EXPECT_EQ(boxes_->shown.back().title, "Start Print Queue");
   EXPECT_EQ(PrintedDocumentCount() - documents, 5);
-  EXPECT_EQ(PdfPages(pdf), 1);  // the last copy, of the grid page
+  // Printed to a file, each item of the run is a file of its own: the chart page's three copies,
+  // then the grid page's two.
+  EXPECT_EQ(PdfPages(pdf), 1);
+  EXPECT_NE(PdfText(pdf).find("Millennium Baby"), std::string::npos);
+  EXPECT_EQ(PdfPages(home() + "printer (5).pdf"), 1);
   EXPECT_EQ(PrintQueue().QueueSize(), 0);
   EXPECT_FALSE(w.Action("PrintQueue")->isEnabled());
   EXPECT_FALSE(w.Action("PrintClear")->isEnabled());

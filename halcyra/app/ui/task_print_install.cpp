@@ -78,6 +78,25 @@ void TakeReportSettings() {
   r.HeaderOn = style.HeaderOn;
 }
 
+// The slots of the first `count` of a queued job's charts (ids in the job's order). False when one
+// cannot be loaded: a chart deleted from the calculated charts since it was queued, or one whose
+// saved copy is gone (its slot comes back empty).
+bool LoadQueuedCharts(const std::vector<int>& ids, int count, std::vector<int>& slots) {
+  if (count < 1 || static_cast<int>(ids.size()) < count) return false;
+  for (int k = 0; k < count; ++k) {
+    if (ChartListRowOf(ids[static_cast<std::size_t>(k)]) == 0) return false;
+  }
+  slots.assign(static_cast<std::size_t>(count), 0);
+  bool failed = false;
+  CollectChartSlots(ids.data(), slots.data(), count, failed);
+  if (failed) return false;
+  for (int k = 0; k < count; ++k) {
+    const int slot = slots[static_cast<std::size_t>(k)];
+    if (!IsValidSlot(slot) || ChartTable(slot).ChartId != ids[static_cast<std::size_t>(k)]) return false;
+  }
+  return true;
+}
+
 // One copy of a queued job on the program's printer; false asks to skip the job's other copies.
 bool PrintQueuedJob(const QueueItem& item) {
   std::vector<int> ids;
@@ -94,11 +113,8 @@ bool PrintQueuedJob(const QueueItem& item) {
   const std::string& job = item.Job();
   if (job.rfind("report", 0) == 0) {
     const int count = ids.size() >= 2 ? 2 : 1;
-    if (ids.empty()) return corrupt();
-    std::vector<int> slots(static_cast<std::size_t>(count), 0);
-    bool failed = false;
-    CollectChartSlots(ids.data(), slots.data(), count, failed);
-    if (failed || job.size() <= 6) return corrupt();
+    std::vector<int> slots;
+    if (!LoadQueuedCharts(ids, count, slots) || job.size() <= 6) return corrupt();
     const int number = std::atoi(job.c_str() + 6);
     const int current = CurrentChart(), second = Reports().SecondChart;
     CurrentChart() = slots[0];
@@ -119,7 +135,8 @@ bool PrintQueuedJob(const QueueItem& item) {
     QPrinter* printer = SetPrinterDevice(1, "Dynamic Report");
     const int saved_origin = DynamicRunMode();
     DynamicRunMode() = 0;
-    const bool ok = printer && !ids.empty() && item.HasDynamicSnapshot() &&
+    std::vector<int> slots;
+    const bool ok = printer && LoadQueuedCharts(ids, 1, slots) && item.HasDynamicSnapshot() &&
                     PrintQueuedDynamicReport(ids[0], ids.size() > 1 ? ids[1] : 0, *printer);
     DynamicRunMode() = saved_origin;
     return ok ? true : corrupt();
@@ -130,7 +147,8 @@ bool PrintQueuedJob(const QueueItem& item) {
     QPrinter* printer = SetPrinterDevice(2, "Graphic Ephemeris");
     const int saved_origin = DynamicRunMode();
     DynamicRunMode() = 1;
-    const bool ok = printer && !ids.empty() && item.HasDynamicSnapshot() &&
+    std::vector<int> slots;
+    const bool ok = printer && LoadQueuedCharts(ids, 1, slots) && item.HasDynamicSnapshot() &&
                     PrintQueuedGraphicEphemeris(ids[0], ids.size() > 1 ? ids[1] : 0, *printer);
     DynamicRunMode() = saved_origin;
     return ok ? true : corrupt();

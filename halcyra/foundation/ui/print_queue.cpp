@@ -1,6 +1,7 @@
 #include "halcyra/foundation/ui/print_queue.h"
 
 #include <algorithm>
+#include <optional>
 #include <QApplication>
 #include <QPrinter>
 
@@ -127,34 +128,44 @@ void PrintQueueClass::PrintJobs() {
   std::size_t done_jobs = 0;
   int copies_left_of_current = -1;
   bool cancelled = false;
+  // A printer set up to print to a file: each item of the run a file of its own.
+  std::optional<PrintFileDocuments> run_files(std::in_place);
   for (std::size_t j = 0; j < jobs_.size() && !cancelled; ++j) {
     // A copy: a job queued between copies may move the queue's items.
     const QueueItem job = jobs_[j];
     job.RestoreGlobalSettings();
-    // Without a printer a job goes to a PDF file the user names, as a direct printout does (one
-    // copy: more copies of a file are the same file). A job whose file is not named stays on the
-    // queue with the jobs after it.
-    int copies = job.NumCopies();
+    const int copies = job.NumCopies();
+    // Without a printer a job goes to a PDF file the user names, as a direct printout does, each
+    // further copy to a file of its own beside it. A job whose file is not named stays on the queue
+    // with the jobs after it.
+    std::optional<PrintFileDocuments> job_files;
     bool to_pdf = false;
-    if (!PrinterIsAvailable()) {
-      std::string kind = job.NiceJobString();
-      if (const std::size_t dot = kind.rfind('.'); dot != std::string::npos && dot > 0) kind.resize(dot);
-      const std::string path = AskPdfPath(&dialog, kind);
-      if (path.empty()) {
-        cancelled = true;
-        done_jobs = j;
-        break;
-      }
-      ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
-      ProgramPrinter().setOutputFileName(QString::fromStdString(path));
-      to_pdf = true;
-      copies = 1;
-    }
     int copy = 1;
     for (; copy <= copies; ++copy) {
+      // The item shows before anything is asked for it or printed.
       dialog.SetMessage(job.StatusDescription(item_number, total));
       dialog.repaint();
-      const bool go_on = job.PrintQueueItem();
+      if (copy == 1 && !PrinterIsAvailable()) {
+        std::string kind = job.NiceJobString();
+        if (const std::size_t dot = kind.rfind('.'); dot != std::string::npos && dot > 0) kind.resize(dot);
+        const std::string path = AskPdfPath(&dialog, kind);
+        if (path.empty()) {
+          cancelled = true;
+          break;
+        }
+        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ProgramPrinter().setOutputFileName(QString::fromStdString(path));
+        to_pdf = true;
+        job_files.emplace();
+      }
+      // To a file: the job's file and its copies beside it, or the run's file and its items.
+      if (job_files) job_files->PointAt(copy);
+      else run_files->PointAt(item_number);
+      // False: the job's other copies are skipped and they count no item.
+      if (!job.PrintQueueItem()) {
+        copy = copies + 1;
+        break;
+      }
       ++item_number;
       QApplication::processEvents();
       if (dialog.QueueCancelRequested()) {
@@ -162,11 +173,8 @@ void PrintQueueClass::PrintJobs() {
         ++copy;
         break;
       }
-      if (!go_on) {
-        copy = copies + 1;
-        break;
-      }
     }
+    job_files.reset();
     if (to_pdf) ProgramPrinter().setOutputFileName(QString());
     if (cancelled && copy <= copies) {
       copies_left_of_current = copies - copy + 1;
@@ -175,6 +183,7 @@ void PrintQueueClass::PrintJobs() {
       done_jobs = j + 1;
     }
   }
+  run_files.reset();
   // What was printed leaves the queue; after a cancel the rest stays for a later run. A queue
   // cleared between copies holds no printed jobs any more.
   done_jobs = std::min(done_jobs, jobs_.size());

@@ -91,6 +91,34 @@ TEST_F(PrintQueueTest, JobsCountTheirCopiesAndPrintWithTheSettingsTheyWereQueued
   EXPECT_FALSE(ThePrintWait().isVisible());
 }
 
+// A job given up after a corrupt entry skips its other copies, and they count no item.
+TEST_F(PrintQueueTest, ACopyNotPrintedCountsNoItem) {
+  PrintQueue().AddToQueue("Report1", Charts({1}), 0, 0, 3, false);
+  PrintQueue().AddToQueue("Report2", Charts({2}), 0, 0, 2, false);
+  SetPrintQueueServices({.print_item = [this](const QueueItem& item) {
+                           statuses.push_back(ThePrintWait().Message());
+                           return item.Job() != "report1";
+                         }});
+  PrintQueue().PrintAll();
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Item 1 of 5 : Report1 - Chart 1", "Item 1 of 5 : Report2 - Chart 2",
+                                                "Item 2 of 5 : Report2 - Chart 2"}));
+  EXPECT_EQ(PrintQueue().QueueSize(), 0);
+}
+
+// The files of a run of documents to one file name.
+TEST_F(PrintQueueTest, FurtherDocumentsToAFileAreNumberedBesideIt) {
+  const struct {
+    const char* path;
+    int n;
+    const char* file;
+  } cases[] = {
+      {"/r/out.pdf", 1, "/r/out.pdf"},        {"/r/out.pdf", 2, "/r/out (2).pdf"},
+      {"/r/out.x.pdf", 12, "/r/out.x (12).pdf"}, {"/r.d/out", 3, "/r.d/out (3)"},
+      {"/r/.pdf", 2, "/r/.pdf (2)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberedDocumentFile(c.path, c.n), c.file) << c.path << " " << c.n;
+}
+
 TEST_F(PrintQueueTest, CancelStopsAfterTheCurrentCopyAndKeepsWhatWasNotPrinted) {
   PrintQueue().AddToQueue("Report1", Charts({1}), 0, 0, 3, false);
   PrintQueue().AddToQueue("Report2", Charts({2}), 0, 0, 2, false);
@@ -229,10 +257,12 @@ TEST_F(PrintQueueTest, WithNoPrinterSetUpThePrintoutGoesToAPdfFileTheUserNames) 
   dialog.findChild<QSpinBox*>("txtCopies")->setValue(2);
   dialog.findChild<QPushButton*>("OKButton")->click();
   EXPECT_TRUE(dialog.Printed());
-  EXPECT_EQ(copies_printed, 1) << "copies of one file are the same file";
+  EXPECT_EQ(copies_printed, 2);
   ASSERT_EQ(suggested.size(), 1u);
   EXPECT_NE(suggested[0].find("Halcyra - Chart Page.pdf"), std::string::npos);
+  // Each copy a document, each in its own file.
   EXPECT_EQ(ReadFile(answer + ".pdf").substr(0, 4), "%PDF");
+  EXPECT_EQ(ReadFile(answer + " (2).pdf").substr(0, 4), "%PDF");
   EXPECT_TRUE(ProgramPrinter().outputFileName().isEmpty()) << "the next printout asks again";
   // The user was told, before the file dialog, why the printout goes to a file.
   ASSERT_EQ(messages().shown.size(), 1u);
@@ -244,7 +274,7 @@ TEST_F(PrintQueueTest, WithNoPrinterSetUpThePrintoutGoesToAPdfFileTheUserNames) 
   const std::size_t boxes = messages().shown.size();
   dialog.findChild<QPushButton*>("OKButton")->click();
   EXPECT_FALSE(dialog.Printed());
-  EXPECT_EQ(copies_printed, 1);
+  EXPECT_EQ(copies_printed, 2);
   EXPECT_EQ(messages().shown.size(), boxes);
   SetPdfPathAsker({});
 }
@@ -271,11 +301,13 @@ TEST_F(PrintQueueTest, WithNoPrinterSetUpEachQueuedJobGoesToAPdfFileAndNoneIsLos
   PrintQueue().AddToQueue("transits", Charts({1}), 0, 0, 1, true);
   PrintQueue().AddToQueue("Report12", Charts({1}), 0, 0, 1, false);
   PrintQueue().PrintAll();
-  // One file for each job; the third job's file was not named, so it stays on the queue.
-  EXPECT_EQ(printed, (std::vector<std::string>{home() + "Pages/uni.pag", "transits"}));
+  // One file for each job, its second copy beside it; the third job's file was not named, so it
+  // stays on the queue.
+  EXPECT_EQ(printed, (std::vector<std::string>{home() + "Pages/uni.pag", home() + "Pages/uni.pag", "transits"}));
   ASSERT_EQ(suggested.size(), 3u);
   EXPECT_NE(suggested[0].find("Halcyra - Uni.pdf"), std::string::npos) << suggested[0];
   EXPECT_EQ(ReadFile(home() + "page.pdf").substr(0, 4), "%PDF");
+  EXPECT_EQ(ReadFile(home() + "page (2).pdf").substr(0, 4), "%PDF");
   EXPECT_EQ(ReadFile(home() + "transits.pdf").substr(0, 4), "%PDF");
   ASSERT_EQ(PrintQueue().JobCount(), 1);
   EXPECT_EQ(PrintQueue().Job(1).Job(), "report12");

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -234,7 +235,7 @@ void PrintWait::PrintNow() {
   bool all = true;
   int copies = Copies();
   // Printing never fails for want of a printer: without one the printout goes to a PDF file the
-  // user names (one copy: more copies of a file are the same file).
+  // user names.
   bool to_pdf = false;
   if (!PrinterIsAvailable()) {
     const std::string path = AskPdfPath(this, request_.document_kind);
@@ -245,10 +246,12 @@ void PrintWait::PrintNow() {
       ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
       ProgramPrinter().setOutputFileName(QString::fromStdString(path));
       to_pdf = true;
-      copies = 1;
     }
   }
+  // Each copy is a document of its own: to a file, each its own file.
+  std::optional<PrintFileDocuments> files(std::in_place);
   for (int copy = 1; copy <= copies && request_.print; ++copy) {
+    files->PointAt(copy);
     QPrinter* printer = SetPrinterDevice(request_.orientation, request_.document_kind);
     if (!printer) {
       ShowMessage("There is no printer to print on.", kMbOk | kMbIconExclamation, "Print");
@@ -260,6 +263,7 @@ void PrintWait::PrintNow() {
       break;
     }
   }
+  files.reset();
   // The next printout asks again (or goes to a printer set up meanwhile).
   if (to_pdf) ProgramPrinter().setOutputFileName(QString());
   if (all) InfoBeepIfEnabled();

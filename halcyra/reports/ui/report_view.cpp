@@ -710,14 +710,20 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
       break;
     }
     case 9: case 10: {
+      // A file that cannot be replaced or made (most often one a PDF viewer holds open) is said so,
+      // with the reason, and nothing is written.
       std::string reason;
-      if (!DeleteFileIfExists(path, reason)) {
+      QFile file(QString::fromStdString(path));
+      if (DeleteFileIfExists(path, reason) && !file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString().toStdString();
+      }
+      if (!file.isOpen()) {
         ShowMessage("Unable to write to file: " + path + "\r\n\r\nReason: " + reason +
                         "\r\n\r\nPlease make sure you have closed your PDF viewer before trying again.",
-                    kMbOk | kMbIconExclamation, "Copy Image");
+                    kMbOk | kMbIconExclamation, "Halcyra");
         return false;
       }
-      QPdfWriter pdf(QString::fromStdString(path));
+      QPdfWriter pdf(&file);
       pdf.setPageSize(QPageSize(QPageSize::A4));
       pdf.setResolution(300);
       SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, "",
@@ -730,7 +736,7 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
   }
   if (!written) {
     ShowMessage("The picture could not be written to " + (path.empty() ? std::string("the clipboard") : path) + ".",
-                kMbOk | kMbIconExclamation, "Copy Image");
+                kMbOk | kMbIconExclamation, "Halcyra");
     return false;
   }
   if (destination == 6 || destination == 8 || destination == 10) {
