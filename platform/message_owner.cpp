@@ -15,6 +15,16 @@ std::shared_ptr<MessageOwner>& Given() {
   return owner;
 }
 
+struct RequestState {
+  int depth = 0;
+  std::shared_ptr<MessageOwner> asked;
+};
+
+RequestState& Request() {
+  static RequestState request;
+  return request;
+}
+
 }  // namespace
 
 void SetMessageOwnerSource(std::function<std::shared_ptr<MessageOwner>()> source) { Source() = std::move(source); }
@@ -28,5 +38,19 @@ ShownOverOwner::ShownOverOwner(std::shared_ptr<MessageOwner> owner) : previous_(
 ShownOverOwner::~ShownOverOwner() { Given() = std::move(previous_); }
 
 std::shared_ptr<MessageOwner> OwnerOfBoxShownNow() { return Given(); }
+
+ForOneRequest::ForOneRequest(std::shared_ptr<MessageOwner> asked) {
+  RequestState& r = Request();
+  outermost_ = r.depth++ == 0;
+  if (outermost_) r.asked = std::move(asked);
+}
+
+ForOneRequest::~ForOneRequest() {
+  RequestState& r = Request();
+  --r.depth;
+  if (outermost_) r.asked.reset();
+}
+
+std::shared_ptr<MessageOwner> RequestOwnerNow() { return Request().depth > 0 ? Request().asked : nullptr; }
 
 }  // namespace hy

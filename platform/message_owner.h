@@ -27,4 +27,21 @@ class ShownOverOwner {
 // The owner the box shown now was given; null when none was.
 std::shared_ptr<MessageOwner> OwnerOfBoxShownNow();
 
+// While it lives, the work under way answers one request the user made in the window of `asked`
+// (one choice that several windows redraw for). A box met meanwhile still stands over the window
+// that met it, but once it is answered the window the user asked in is in front again. A request
+// made inside another is part of it: the outer one's window stays.
+class ForOneRequest {
+ public:
+  explicit ForOneRequest(std::shared_ptr<MessageOwner> asked);
+  ~ForOneRequest();
+  ForOneRequest(const ForOneRequest&) = delete;
+  ForOneRequest& operator=(const ForOneRequest&) = delete;
+
+ private:
+  bool outermost_ = false;
+};
+// The owner the request under way was made in; null when none is under way.
+std::shared_ptr<MessageOwner> RequestOwnerNow();
+
 }  // namespace hy

@@ -307,7 +307,9 @@ bool ReadCurrentFormatCharts(std::string_view bytes, ChartFileHeader& header,
   // Every chart takes at least its record, an event count and a comment length.
   constexpr std::size_t kMinChart = kChartRecordStoredSize + 8;
   if (count < 0) return count_fails("its chart count is negative.");
-  if (static_cast<std::size_t>(count) > in.remaining() / kMinChart || count > kMaxChartsInFile) {
+  // A count the bytes can hold is read whole, also past the charts a file is written with
+  // (kMaxChartsInFile): refusing the file would keep its charts from the user.
+  if (static_cast<std::size_t>(count) > in.remaining() / kMinChart) {
     return count_fails("it names " + std::to_string(count) + " charts, more than its " +
                        std::to_string(bytes.size()) + " bytes can hold.");
   }

@@ -10,6 +10,7 @@
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/chartfiles/chart_comments.h"
+#include "halcyra/chartfiles/chart_disk_io.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/foundation/folder_table.h"
@@ -103,21 +104,16 @@ bool SaveSlotToChartFile(int slot, const std::string& target, bool replace) {
   const std::string name = TrimNull(chart.Record.Details.Name);
 
   // A destination that does not exist yet (a new name typed in the file dialog, or a first
-  // automatic save) is created in the current format.
-  if (!QFileInfo::exists(QString::fromStdString(target)) && FindOpenChartFile(target) == 0) {
+  // automatic save) is created in the current format; with a folder in its place the creation
+  // fails and says so. The chart-file layer tells why a file cannot be created or opened: its
+  // one box is the whole of what the user is told.
+  if (!ChartFileExists(target) && FindOpenChartFile(target) == 0) {
     MakeFolderPath(QFileInfo(QString::fromStdString(target)).absolutePath().toStdString());
-    if (!CreateChartFile(target, ChartFileFormat::kCurrent, "")) {
-      ShowMessage("The chart file " + target + " could not be created.", kMbOk | kMbIconExclamation,
-                  "Save Chart To Disk");
-      return false;
-    }
+    if (!CreateChartFile(target, ChartFileFormat::kCurrent, "")) return false;
   }
   int count = 0;
   int handle = OpenChartFile(target, count);
-  if (handle < 1) {
-    ShowMessage("Unable to open the chart file " + target + ".", kMbOk | kMbIconStop, "Save Chart To Disk");
-    return false;
-  }
+  if (handle < 1) return false;
   const int format = CurrentFileFormat();
 
   const ChartRecord& r = chart.Record;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/request_scope.h"
 #include "platform/message_backend.h"
 #include "platform/message_owner.h"
 
@@ -22,6 +23,8 @@ struct DrawingState {
   int drawing = 0;           // the number of the outermost drawing, counted from the start
   int boxes_over = 0;        // boxes up over a drawing under way
   int boxes_up = 0;          // boxes up, over a drawing or not
+  int requests = 0;          // requests under way, the outermost first
+  bool request_drawn = false;  // the request under way has begun its drawing number
   bool showing = false;      // the kept messages are being shown, or will be after the work
   bool deferred = false;     // their turn came while another box was up: they follow it
   std::deque<KeptMessage> kept;
@@ -62,15 +65,36 @@ DrawingScope::DrawingScope() {
   // one that waits under the box.
   entered_ = !(s.depth > 0 && s.boxes_over > 0);
   if (!entered_) return;
-  if (s.depth++ == 0) ++s.drawing;
+  if (s.depth++ > 0) return;
+  // The drawings of one request share the number of its first.
+  if (s.requests == 0 || !s.request_drawn) ++s.drawing;
+  if (s.requests > 0) s.request_drawn = true;
 }
+
+namespace {
+
+// Once the outermost drawing, and the request it belongs to, have ended.
+void ShowKeptAfterWork() {
+  DrawingState& s = State();
+  if (s.depth > 0 || s.requests > 0 || s.kept.empty() || s.showing) return;
+  s.showing = true;
+  CurrentMessageBackend().ShowAfterWork(ShowKeptMessages);
+}
+
+}  // namespace
 
 DrawingScope::~DrawingScope() {
   if (!entered_) return;
+  --State().depth;
+  ShowKeptAfterWork();
+}
+
+RequestScope::RequestScope(std::shared_ptr<MessageOwner> asked) : owner_(std::move(asked)) { ++State().requests; }
+
+RequestScope::~RequestScope() {
   DrawingState& s = State();
-  if (--s.depth > 0 || s.kept.empty() || s.showing) return;
-  s.showing = true;
-  CurrentMessageBackend().ShowAfterWork(ShowKeptMessages);
+  if (--s.requests == 0) s.request_drawn = false;
+  ShowKeptAfterWork();
 }
 
 bool DrawingUnderWay() { return State().depth > 0; }

@@ -22,6 +22,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "platform/folders.h"
+#include "platform/profile.h"
 
 namespace hy {
 namespace {
@@ -34,6 +35,17 @@ bool& MenuStateFlag() {
 ChartStoreFunction& StoreFunction() {
   static ChartStoreFunction store;
   return store;
+}
+
+// A recently used list, entry i under key prefix + i. A list that lost entries (a missing file
+// dropped from it) leaves no keys of its old tail behind, which the next start would read back.
+void WriteRecentList(const char* section, const std::string& prefix, const std::vector<std::string>& list) {
+  for (std::size_t i = 0; i < list.size(); ++i) WriteIniString(section, prefix + std::to_string(i + 1), list[i]);
+  const std::string settings = ResolveSettingsFile(std::string());
+  constexpr int kKeysRead = 10;  // the start reads "File1".."File10" (and "Folder1".."Folder10")
+  for (int i = static_cast<int>(list.size()) + 1; i <= kKeysRead; ++i) {
+    ProfileDeleteKey(settings, section, prefix + std::to_string(i));
+  }
 }
 
 }  // namespace
@@ -117,15 +129,11 @@ void WriteShutdownFiles() {
   WriteIniString(kSecProduct, "RepHeaderOn", s.RepHeaderOn ? "-1" : "0");
   WriteIniNumber(kSecProduct, "RepModulus", s.RepModulus);
   WriteIniNumber(kSecProduct, "RepOrb", s.RepOrb);
-  for (std::size_t i = 0; i < s.RecentChartFiles.size(); ++i) {
-    WriteIniString(kSecChartsMru, "File" + std::to_string(i + 1), s.RecentChartFiles[i]);
-  }
+  WriteRecentList(kSecChartsMru, "File", s.RecentChartFiles);
   WriteIniString(kSecProduct, "ShowAnglesInGrid", s.ShowAnglesInGrid ? "-1" : "0");
   WriteIniString(kSecProduct, "AngleInDMS", s.AngleInDMS ? "-1" : "0");
   WriteIniString(kSecProduct, "AngleBaseTo180", s.AngleBaseTo180 ? "-1" : "0");
-  for (std::size_t i = 0; i < s.RecentFolders.size(); ++i) {
-    WriteIniString(kSecFoldersMru, "Folder" + std::to_string(i + 1), s.RecentFolders[i]);
-  }
+  WriteRecentList(kSecFoldersMru, "Folder", s.RecentFolders);
   SaveRememberedPlaces();
 }
 

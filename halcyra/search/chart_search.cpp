@@ -21,6 +21,7 @@
 #include "halcyra/search/criteria_combine.h"
 #include "halcyra/search/criteria_text.h"
 #include "halcyra/search/criterion_eval.h"
+#include "platform/message_owner.h"
 
 namespace hy {
 
@@ -163,6 +164,7 @@ bool SearchChartFiles(const std::vector<std::string>& paths, const std::string& 
   state.SearchStopRequested = false;
   state.FoundCharts.clear();
   if (WindowHooks().begin) WindowHooks().begin(caller, CriteriaSummaryText(criteria));
+  const ShownOverOwner over(WindowHooks().box_owner ? WindowHooks().box_owner() : nullptr);
   long searched = 0, found = 0;
   // A chart file that is not there is named in the status, never searched (or made) empty.
   std::vector<std::string> present, missing;

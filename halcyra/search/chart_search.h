@@ -3,6 +3,7 @@
 // criteria need, tested with the program-wide criteria, and the matches are collected in
 // `FoundCharts` and shown in the Chart Search Results window as they are found.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "halcyra/search/search_criteria.h"
 
 namespace hy {
+
+struct MessageOwner;
 
 // What the search tells the Chart Search Results window; the window installs these at start-up.
 struct ChartSearchWindowHooks {
@@ -21,6 +24,9 @@ struct ChartSearchWindowHooks {
   std::function<void(int index)> add_row;
   // The search ended: the final status (empty when nothing was searched); the button reads "&Quit".
   std::function<void(const std::string& status)> finish;
+  // The window the search works for, shown by `begin`: the boxes the search meets (a chart file
+  // that cannot be read, the match limit) stand over it, and it is in front once they are answered.
+  std::function<std::shared_ptr<MessageOwner>()> box_owner;
 };
 void SetChartSearchWindowHooks(ChartSearchWindowHooks hooks);
 

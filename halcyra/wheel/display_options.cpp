@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "halcyra/foundation/request_scope.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
@@ -24,6 +25,8 @@ void DisplayOptionsClass::SetRefresher(int window, std::function<void()> refresh
 }
 
 void DisplayOptionsClass::UpdateForms() {
+  // One change, every window showing charts drawn again: what their drawings meet is told once.
+  const RequestScope request;
   for (int w = 1; w <= 4; ++w) {
     if (refreshers_[w]) refreshers_[w]();
   }

@@ -1,4 +1,5 @@
 #include "platform/ui/qt_message_backend.h"
+#include "platform/ui/window_message_owner.h"
 
 #include "platform/message_help.h"
 #include "platform/message_owner.h"
@@ -19,7 +20,9 @@ namespace hy {
 
 struct MessageOwner {
   QPointer<QWidget> window;
-  bool working = false;  // the window was working for itself, not merely the active one
+  // The window put in front once the box is answered: the one the user asked in, else the window
+  // itself when it was working for itself (not merely the active one); null for neither.
+  QPointer<QWidget> front;
 };
 
 namespace {
@@ -98,11 +101,12 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
   if (const std::shared_ptr<MessageOwner> given = OwnerOfBoxShownNow();
       given && given->window && given->window->isVisible()) {
     owner = given->window;
-    if (given->working) in_front = owner;
+    in_front = given->front;
   }
   if (!owner) {
     owner = WorkingWindow();
     in_front = owner;
+    if (const std::shared_ptr<MessageOwner> asked = RequestOwnerNow(); asked && asked->window) in_front = asked->window;
   }
   // A dialog up over everything keeps the box: the window under it is not brought before it.
   if (QWidget* modal = QApplication::activeModalWidget(); modal && owner && modal != owner->window()) {
@@ -173,10 +177,23 @@ QtMessageBackend::QtMessageBackend() {
   SetMessageOwnerSource([] {
     auto owner = std::make_shared<MessageOwner>();
     owner->window = WorkingWindow();
-    owner->working = owner->window != nullptr;
+    owner->front = owner->window;
+    // Met while answering a request of the user: the window asked in comes back in front, and a
+    // drawing of no window of its own (the main window's preview) is that window's.
+    if (const std::shared_ptr<MessageOwner> asked = RequestOwnerNow(); asked && asked->window) {
+      owner->front = asked->window;
+      if (!owner->window) owner->window = asked->window;
+    }
     if (!owner->window) owner->window = QApplication::activeWindow();
     return owner;
   });
+}
+
+std::shared_ptr<MessageOwner> MessageOwnerOf(QWidget* window) {
+  auto owner = std::make_shared<MessageOwner>();
+  owner->window = window;
+  owner->front = window;
+  return owner;
 }
 
 MessageOwnerScope::MessageOwnerScope(QWidget* window) { OwnerScopes().emplace_back(window); }

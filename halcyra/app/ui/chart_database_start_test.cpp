@@ -526,14 +526,7 @@ TEST_F(ChartDatabaseStartTest, SavingEveryUnsavedChartAtExitKeepsTheWindowUntilE
     EXPECT_EQ(discard->text().toStdString(), "E&xit");
     EXPECT_EQ(discard->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
     EXPECT_FALSE(dialog.findChild<QPushButton*>("btnSave")->isEnabled());
-    // Exit asks its question; Cancel there keeps the window.
-    messages().shown.clear();
-    messages().QueueAnswer(kIdCancel);
-    discard->click();
-    ASSERT_EQ(messages().shown.size(), 1u);
-    EXPECT_EQ(messages().shown[0].title, "Discarding unsaved Charts");
-    EXPECT_NE(messages().shown[0].prompt.find("Discard all Charts?"), std::string::npos);
-    EXPECT_TRUE(dialog.isVisible());
+    // Cancel keeps the program running.
     dialog.findChild<QPushButton*>("btnCancel")->click();
     EXPECT_FALSE(dialog.isVisible());
   });
@@ -547,15 +540,17 @@ TEST_F(ChartDatabaseStartTest, SavingEveryUnsavedChartAtExitKeepsTheWindowUntilE
   CloseChartFile(CurrentFileFormat(), handle);
   EXPECT_EQ(count, 2);
 
-  // Another chart, saved at exit, then Exit answered with OK: the program ends.
+  // Another chart, saved at exit, then Exit: nothing is left to discard, so nothing is asked, and
+  // the program ends.
   test::CastThroughChartNew(w, {"Third Unsaved", "3 Mar 1993", "12:00 pm", ""});
   acted = false;
   when_shown([&](UnsavedChartsDialog& dialog) {
     acted = true;
     dialog.findChild<QPushButton*>("btnSave")->click();
     EXPECT_TRUE(dialog.isVisible());
-    messages().QueueAnswer(kIdOk);
+    messages().shown.clear();
     dialog.findChild<QPushButton*>("btnDiscardAll")->click();
+    EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().title;
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.Cancelled());
   });

@@ -125,7 +125,7 @@ TEST_F(FirstHourTest, CastSaveWithABareNameExitAndStartAgain) {
   ASSERT_EQ(w.GetChartCount(), 2);
   const std::size_t boxes_before_exit = boxes_->shown.size();
   // At exit the Unsaved Charts window lists the second chart; Save puts it into the family file,
-  // and Exit, answered with OK, ends the program.
+  // and Exit ends the program: with every chart saved there is nothing to discard, nor to ask.
   // The window is looked for until it is up (the shut-down first lets pending events run).
   bool window_seen = false;
   QTimer answer;
@@ -149,9 +149,8 @@ TEST_F(FirstHourTest, CastSaveWithABareNameExitAndStartAgain) {
   answer.start();
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(window_seen);
-  // Exit's own question is the one box of the exit.
-  ASSERT_EQ(boxes_->shown.size(), boxes_before_exit + 1);
-  EXPECT_EQ(boxes_->shown.back().title, "Discarding unsaved Charts");
+  // The exit shows no box.
+  ASSERT_EQ(boxes_->shown.size(), boxes_before_exit) << boxes_->shown.back().title;
   int count = 0;
   int handle = OpenChartFile(charts + "My Family.HYcht", count);
   ASSERT_GT(handle, 0);

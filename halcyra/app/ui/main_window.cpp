@@ -97,6 +97,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/request_scope.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -109,6 +110,7 @@
 #include "halcyra/foundation/system_services.h"
 #include "platform/cp1252.h"
 #include "platform/profile.h"
+#include "platform/ui/window_message_owner.h"
 #include "platform/ui/screen_fit.h"
 #include "platform/ui/window_remap.h"
 #include "halcyra/app/ui/developer_test_window.h"
@@ -1427,6 +1429,9 @@ void MainWindow::SelectPointsCur() {
   // chart the chosen name and records the step. The general selection never changes here.
   // The general selection chosen there makes the chart follow it again.
   SetupFileList(kFileKindPoints, own_name.empty() ? general : own_name, -id, "");
+  // The open chart windows, the preview and the list's reselection all draw the chart again for
+  // this one choice: what they meet in the chosen file is told once, and this window stays in front.
+  const RequestScope request(MessageOwnerOf(this));
   DisplayOptions().UpdateForms();
   ReselectCurrentChart();
 }

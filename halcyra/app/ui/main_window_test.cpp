@@ -383,12 +383,11 @@ TEST_F(MainWindowTest, UnsavedChartsWindowSavesCancelsAndDiscards) {
     EXPECT_EQ(ChartsInFile(FolderPath(kFolderCharts) + "My Family.HYcht"), 2);
     EXPECT_TRUE(UnsavedChartIds().empty());
     EXPECT_TRUE(messages().shown.empty());
-    // Nothing is left unsaved: the window stays, its discard button now "E&xit", which still asks.
+    // Nothing is left unsaved: the window stays, its discard button now "E&xit", which closes it
+    // without asking (nothing would be discarded).
     EXPECT_EQ(dialog.findChild<QPushButton*>("btnDiscardAll")->text().toStdString(), "E&xit");
-    messages().QueueAnswer(kIdOk);
     dialog.findChild<QPushButton*>("btnDiscardAll")->click();
-    ASSERT_EQ(messages().shown.size(), 1u);
-    EXPECT_EQ(messages().shown[0].title, "Discarding unsaved Charts");
+    EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().title;
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.Cancelled());
   }

@@ -216,6 +216,12 @@ void UnsavedChartsDialog::OnSave() {
 }
 
 void UnsavedChartsDialog::OnDiscardAll() {
+  // Every chart listed was saved (the button reads Exit): nothing would be discarded, so there is
+  // nothing to ask.
+  if (list_->topLevelItemCount() == 0) {
+    accept();
+    return;
+  }
   const std::string text =
       "Discarding the chart(s) above means they will be gone forever.\r\n\r\n"
       "Once discarded, to get a chart back you would have to create a new chart by entering in its time and "

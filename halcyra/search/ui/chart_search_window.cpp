@@ -49,6 +49,7 @@
 #include "halcyra/search/search_criteria.h"
 #include "halcyra/search/ui/criteria_display.h"
 #include "halcyra/wheel/ui/control_font.h"
+#include "platform/ui/window_message_owner.h"
 
 namespace hy {
 
@@ -664,6 +665,9 @@ void InstallChartSearchWindow() {
   hooks.finish = [](const std::string& text) {
     if (ChartSearchResultsLoaded()) ChartSearchResults().FinishSearch(text);
     QApplication::restoreOverrideCursor();
+  };
+  hooks.box_owner = []() -> std::shared_ptr<MessageOwner> {
+    return ChartSearchResultsLoaded() ? MessageOwnerOf(&ChartSearchResults()) : nullptr;
   };
   SetChartSearchWindowHooks(std::move(hooks));
   // The chart database's find searches every chart file of the chart folder for a name.

@@ -1,0 +1,125 @@
+// Under a real window manager, from a fresh home, the boxes of one request and the window in front
+// after them: an empty point file chosen for the chart while the chart view is open is told once,
+// and the main window the choice was made in stays in front of the chart view; a chart search of a
+// file with more charts than 16-bit counts reach stops at the match limit with its box, after which
+// the results window is in front of the search dialog.
+//
+// The outer test starts the display and the window manager and runs this test binary again on
+// them, for the inner (otherwise disabled) tests. Skipped where Xvfb, openbox or the X utilities
+// are missing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/window_manager_test_run.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/search/search_criteria.h"
+#include "platform/ui/qt_message_backend.h"
+
+namespace hy {
+namespace {
+
+using test::BoxAnswerer;
+using test::IdOf;
+using test::SettledActiveWindow;
+using test::ShownWindowNamed;
+using test::StackedAbove;
+using test::WindowName;
+
+class FullLookFaultBoxesInnerStartTest : public test::WindowManagerStartTest {};
+
+// Runs only on the display the outer test made.
+TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_AnEmptyPointFileChosenBesideTheChartViewIsToldOnceOverTheMainWindow) {
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"In Front", "1 Jan 2000", "12:00", "0:00"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  { std::ofstream(FolderPath(kFolderPointsColors) + "empty.pts", std::ios::trunc); }
+  SetMessageBackend(std::make_unique<QtMessageBackend>());
+  // View Chart (Ctrl+C); then the user goes back to the main window.
+  {
+    const BoxAnswerer earlier;
+    w.Action("ViewChart")->trigger();
+    SettledActiveWindow();
+  }
+  QWidget* view = ShownWindowNamed("ChartView");
+  ASSERT_NE(view, nullptr) << "no chart view";
+  ASSERT_TRUE(test::ActivateAsUser(w));
+
+  // Chart Options > Current Chart's Points..., empty.pts, Select.
+  BoxAnswerer boxes;
+  bool chosen = false;
+  test::AnswerFileManager("empty.pts", &chosen);
+  w.Action("SelectPointsCur")->trigger();
+  ASSERT_TRUE(chosen);
+  const unsigned long active = SettledActiveWindow();
+  ASSERT_FALSE(boxes.titles.empty()) << "the empty point file was not told";
+  EXPECT_EQ(boxes.titles.size(), 1u) << "one choice of the file is told more than once";
+  for (const std::string& title : boxes.titles) EXPECT_EQ(title, "Empty File");
+  EXPECT_EQ(active, IdOf(w)) << "after the box " << WindowName(active) << " is active, not the main window";
+  EXPECT_TRUE(StackedAbove(w, *view)) << "the chart view came in front of the main window";
+}
+
+// Runs only on the display the outer test made.
+TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_ASearchStoppedByTheMatchLimitLeavesTheResultsInFront) {
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
+  MainWindow& w = *window_;
+  // The current chart file, written by the program's own chart-file writer: more charts than a
+  // 16-bit count holds, every one of them a match.
+  constexpr int kCharts = kMaxChartsInFile + 233;
+  {
+    OpenChartFileEntry e;
+    e.Charts.resize(kCharts);
+    for (int i = 0; i < kCharts; ++i) {
+      ChartRecord& r = e.Charts[static_cast<std::size_t>(i)].Record;
+      r.ChartType = r.Method = 1;
+      r.Details.Name = "Many " + std::to_string(i + 1);
+      r.Details.Moment = {1970, 1, 1, 12, 0, 0};
+      r.Details.Place = "Greenwich";
+    }
+    ASSERT_TRUE(SaveChartFile(FolderPath(kFolderCharts) + "Many.HYcht", ChartFileFormat::kCurrent, e));
+  }
+  ChartSaving().ChartFileName = "Many";
+  ChartSaving().ChartFileExt = ".HYcht";
+
+  // Chart > Chart Search...; the one condition: the name contains "Many"; Search.
+  w.Action("mnuChartSearch")->trigger();
+  QWidget* dialog = ShownWindowNamed("frmResearch");
+  ASSERT_NE(dialog, nullptr) << "no search dialog";
+  ASSERT_TRUE(test::ActivateAsUser(*dialog));
+  SearchCriterion name;
+  name.Kind = kChartData;
+  name.Item1 = 1;
+  name.TextMatch = 0;
+  name.TextValue = "Many";
+  SearchState().Criteria.Items = {name};
+  SetMessageBackend(std::make_unique<QtMessageBackend>());
+  BoxAnswerer boxes;
+  dialog->findChild<QPushButton*>("btnOK")->click();
+  const unsigned long active = SettledActiveWindow();
+  QWidget* results = ShownWindowNamed("ChartSearch");
+  ASSERT_NE(results, nullptr) << "no results window";
+  EXPECT_EQ(SearchState().FoundCharts.size(), static_cast<std::size_t>(MatchLimit));
+  ASSERT_EQ(boxes.titles.size(), 1u) << "the search met " << boxes.titles.size() << " boxes";
+  EXPECT_EQ(boxes.titles[0], "Halcyra");
+  for (QWidget* owner : boxes.owners) EXPECT_EQ(owner, results) << "the box stood over another window";
+  EXPECT_EQ(active, IdOf(*results)) << "after the box " << WindowName(active) << " is active, not the results";
+  EXPECT_TRUE(StackedAbove(*results, *dialog)) << "the results window is behind the search dialog";
+  w.SkipUnsavedCheck = true;
+}
+
+TEST(FullLookFaultBoxesUnderWindowManagerTest, OneRequestToldOnceAndTheWindowAskedForInFront) {
+  test::RunUnderWindowManager("1280x800", "FullLookFaultBoxesInnerStartTest.DISABLED_*", 2);
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,26 @@
+#pragma once
+// One request of the user (a choice after which several windows draw the chart again: the chart
+// view, the main window's preview) is answered by several drawings. Their messages are told as if
+// they were one drawing's: a message each of them meets (the chart's empty point file) is told
+// once, when the last has ended, over the window that met it first; once it is answered the window
+// the request was made in is in front again.
+#include <memory>
+
+#include "platform/message_owner.h"
+
+namespace hy {
+
+// Marks the work of one request for as long as it lives. A request inside a request is part of it.
+class RequestScope {
+ public:
+  // `asked`: the window the request was made in; by default the one working or active now.
+  explicit RequestScope(std::shared_ptr<MessageOwner> asked = MessageOwnerNow());
+  ~RequestScope();
+  RequestScope(const RequestScope&) = delete;
+  RequestScope& operator=(const RequestScope&) = delete;
+
+ private:
+  ForOneRequest owner_;
+};
+
+}  // namespace hy
