@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -158,20 +159,42 @@ std::int32_t LocalMeanTimeUnits(double longitude) {
   return static_cast<std::int32_t>(std::nearbyint(longitude / 15.0 * 900.0));
 }
 
-void BuildAtlasChangeTable(std::int32_t first_code, std::int32_t second_code, std::int32_t year_arg) {
+namespace {
+
+// The last year the change table built last covers: at least the year its key asks for, and the
+// year of a moment looked up in it.
+std::int32_t& CoveredYear() {
+  static std::int32_t year = kNoTableKey;
+  return year;
+}
+
+// The change table for the codes, covering `year_arg` (-1: ten years from now) and `cover_year`. A
+// moment after the year asked for still follows the zone's rule (its summer time), so the table
+// reaches the moment's year too; it is kept while the key stays and it covers the moment.
+void BuildCoveringChangeTable(std::int32_t first_code, std::int32_t second_code, std::int32_t year_arg,
+                              std::int32_t cover_year) {
   AtlasBindingState& s = AtlasBinding();
-  if (s.KeyFirst == first_code && s.KeySecond == second_code && s.KeyYear == year_arg) return;
-  const int year = year_arg == -1 ? CurrentYear() + 10 : year_arg;
+  const int year = std::max(year_arg == -1 ? CurrentYear() + 10 : year_arg, cover_year);
+  if (s.KeyFirst == first_code && s.KeySecond == second_code && s.KeyYear == year_arg && year <= CoveredYear())
+    return;
   s.AtlasChangeCount = atlas::TheAtlas().BuildChangesTable(first_code, second_code, year, true);
   ++s.TableBuilds;
   s.KeyFirst = first_code;
   s.KeySecond = second_code;
   s.KeyYear = year_arg;
+  CoveredYear() = year;
+}
+
+}  // namespace
+
+void BuildAtlasChangeTable(std::int32_t first_code, std::int32_t second_code, std::int32_t year_arg) {
+  BuildCoveringChangeTable(first_code, second_code, year_arg, 0);
 }
 
 void ForgetAtlasChangeTable() {
   AtlasBindingState& s = AtlasBinding();
   s.KeyFirst = s.KeySecond = s.KeyYear = kNoTableKey;
+  CoveredYear() = kNoTableKey;
   s.AtlasChangeCount = 0;
 }
 
@@ -210,7 +233,9 @@ ZoneRecord GetZoneAtDate(double julian_day, std::int32_t first_code, std::int32_
   if (refused) *refused = false;
   if (first_code == kNoAtlasZoneCode || second_code == kNoAtlasZoneCode || AtlasBinding().AtlasStdTableFlag)
     return default_zone;
-  BuildAtlasChangeTable(first_code, second_code, last_year);
+  DateTimeRecord moment;
+  datecalc::JulianDayToDateTime(julian_day, moment);
+  BuildCoveringChangeTable(first_code, second_code, last_year, moment.Year);
   float hours = 0;
   std::string abbreviation;
   if (!AtlasZoneAtJulianDay(julian_day, longitude, hours, abbreviation)) {

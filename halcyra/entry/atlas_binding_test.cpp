@@ -74,6 +74,38 @@ TEST_F(AtlasBindingTest, ZoneAtDateGivesTheHistoricalOffsets) {
   }
 }
 
+// A moment after the years a caller asked the change table to cover, and after the years the zone
+// files list, keeps the zone's standing rule: London's summers stay BST, its winters GMT.
+TEST_F(AtlasBindingTest, FullLookFaultTheZoneAtALaterDateKeepsTheStandingRule) {
+  const auto [first, second] = Codes("London", "England");
+  ASSERT_NE(first, kNoAtlasZoneCode);
+  struct Case {
+    int y, m;
+    int last_year;  // what the caller asks the table to cover (-1: ten years from now)
+    float hours_west;
+    const char* abbreviation;
+  };
+  const Case cases[] = {
+      {2040, 7, -1, -1.0f, "BST  "},   {2040, 1, -1, 0.0f, "GMT  "},    {2040, 7, 2041, -1.0f, "BST  "},
+      {2038, 7, 2039, -1.0f, "BST  "}, {2060, 7, 2030, -1.0f, "BST  "},  {2060, 12, 2030, 0.0f, "GMT  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + " table to " + std::to_string(c.last_year));
+    bool refused = true;
+    const ZoneRecord z =
+        GetZoneAtDate(JulianDay(c.y, c.m, 1, 12, 0), first, second, c.last_year, ZoneRecord{9.0f, "XX"}, 0.0, &refused);
+    EXPECT_FALSE(refused);
+    EXPECT_FLOAT_EQ(z.ZoneHours, c.hours_west);
+    EXPECT_EQ(z.ZoneAbbrev, c.abbreviation);
+  }
+  // Sydney's summer is in January.
+  const auto [sydney1, sydney2] = Codes("Sydney", "Australia");
+  ASSERT_NE(sydney1, kNoAtlasZoneCode);
+  const ZoneRecord sydney = GetZoneAtDate(JulianDay(2045, 1, 15, 12, 0), sydney1, sydney2, -1, {}, 0.0);
+  EXPECT_FLOAT_EQ(sydney.ZoneHours, -11.0f);
+  EXPECT_EQ(sydney.ZoneAbbrev, "AEDT ");
+}
+
 TEST_F(AtlasBindingTest, LocalMeanTimeUsesThePlacesOwnLongitude) {
   // Clusane lies at 10.00005 E in the Rome zone, which kept local mean time until 1866.
   std::int16_t first = 0, second = 0;

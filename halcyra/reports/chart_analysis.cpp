@@ -54,6 +54,15 @@ std::string Two(int v) {
   return b;
 }
 
+// An angle written to the nearest minute whatever the display rounding setting: the value is
+// rounded here to a whole minute, which the formatter then shows as it stands (its own half
+// minute, when the setting adds one, stays within that minute).
+std::string DegreesToNearestMinute(double degrees, int degree_digits, bool wrap) {
+  double minute = std::round(degrees * 60.0) / 60.0;
+  if (wrap) minute = FMod(minute, 360.0);
+  return FormatPosition(minute, 0, degree_digits, true, true, false, false, false, false);
+}
+
 std::string Hms(double hours) {
   std::int16_t h = 0, m = 0, s = 0;
   SplitDegrees(hours, h, m, s);
@@ -168,7 +177,7 @@ void ChartSection(int chart, int slot) {
 
   if (type == 6 && rec.Method == 38) {
     const double arc = rec.Rate;
-    Text(true, "Planetary Arc: " + FormatPosition(arc, 0, 1, true, true, false, false, false, false), 0.02f);
+    Text(true, "Planetary Arc: " + DegreesToNearestMinute(arc, 1, false), 0.02f);
     char h[32];
     std::snprintf(h, sizeof h, "%g", arc >= 0.0001 ? static_cast<float>(360.0 / arc) : 1.0f);
     Text(false, std::string("Harmonic: ") + h, 0.5f);
@@ -252,7 +261,7 @@ void ChartSection(int chart, int slot) {
     Text(false, FormatDeclination(s.Latitude[p], false), 0.41f);
     if (geo) {
       const double dec = s.Declination[p], ra = s.RightAscension[p];
-      Text(false, FormatPosition(ra, 0, 3, true, true, false, false, false, false), 0.53f);
+      Text(false, DegreesToNearestMinute(ra, 3, true), 0.53f);
       Text(false, FormatDeclination(dec, false), 0.65f, OutOfBoundsColor(s, dec, 0));
       double h = FMod(s.RAMC - ra, 360.0);
       if (h > 180) h -= 360;

@@ -30,8 +30,8 @@ namespace hy {
 
 namespace {
 
-// "1 match", "2 matches".
-std::string MatchesText(long count) { return std::to_string(count) + (count == 1 ? " match" : " matches"); }
+// The count as the status line words it, one match included: "1 matches".
+std::string MatchesText(long count) { return std::to_string(count) + " matches"; }
 
 constexpr double kHalfSecond = 5.787037037037037e-6;
 constexpr double kOneSecond = 1.1574074074074073e-5;

@@ -228,7 +228,7 @@ TEST_F(ElectionalSearchTest, AnEndBeforeTheStartListsNothingAndTheStopButtonEnds
   EXPECT_FALSE(SearchState().SearchStopRequested);
 }
 
-TEST_F(ElectionalSearchTest, OneMatchIsCountedInTheSingular) {
+TEST_F(ElectionalSearchTest, FullLookFaultOneMatchIsCountedAsMatches) {
   // 5 January holds the Moon's entry into Aries and nothing else of the condition.
   ElectionalRequest r = LondonJanuary({Line(kInSign, 1, 1)});
   SetDate(2025, 1, 5, r.Start);
@@ -239,7 +239,7 @@ TEST_F(ElectionalSearchTest, OneMatchIsCountedInTheSingular) {
   SetElectionalWindowHooks(hooks);
   ASSERT_TRUE(SearchTimePeriods(r));
   ASSERT_EQ(ElectionalEvents().size(), 1u) << ::testing::PrintToString(Rows());
-  EXPECT_EQ(finished, "Finished - 1 match ");
+  EXPECT_EQ(finished, "Finished - 1 matches ");
 }
 
 // ---- Criteria files ----

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/atlas/atlas_builder.h"
 #include "platform/atlas/atlas_fixture.h"
@@ -160,6 +162,67 @@ TEST_F(AtlasTest, ZoneInForceFollowsTheTzHistory) {
     EXPECT_DOUBLE_EQ(zone / 900.0 + KindOffsetHours(kind), c.hours_west);
     EXPECT_EQ(abbreviation, c.abbreviation);
   }
+}
+
+// The zone files list their changes only up to 2037; every later year keeps the zone's standing
+// rule: summer time where the zone keeps it, its one offset where it keeps none.
+TEST_F(AtlasTest, FullLookFaultSummerTimeGoesOnAfterTheLastListedYear) {
+  struct Case {
+    const char* tz;
+    int y, m, d, h;
+    double hours_west;
+    int kind;
+    const char* abbreviation;
+  };
+  const Case cases[] = {
+      {"Europe/London", 2038, 7, 1, 12, -1.0, kDaylightSaving, "BST"},
+      {"Europe/London", 2040, 7, 1, 12, -1.0, kDaylightSaving, "BST"},
+      {"Europe/London", 2040, 1, 1, 12, 0.0, kStandardTime, "GMT"},
+      {"Europe/London", 2100, 8, 15, 12, -1.0, kDaylightSaving, "BST"},
+      {"Australia/Sydney", 2045, 1, 15, 12, -11.0, kDaylightSaving, "AEDT"},
+      {"Australia/Sydney", 2045, 7, 15, 12, -10.0, kStandardTime, "AEST"},
+      {"America/New_York", 2050, 7, 4, 12, 4.0, kDaylightSaving, "EDT"},
+      {"America/New_York", 2050, 12, 25, 12, 5.0, kStandardTime, "EST"},
+      // Ireland's winter time is the negative saving: the hours are what count.
+      {"Europe/Dublin", 2040, 7, 1, 12, -1.0, kStandardTime, "IST"},
+      {"Europe/Dublin", 2040, 1, 1, 12, 0.0, kStandardTime, "GMT"},
+      // Zones without summer time stay as they are.
+      {"Asia/Kolkata", 2040, 7, 1, 12, -5.5, kStandardTime, "IST"},
+      {"Asia/Tokyo", 2040, 7, 1, 12, -9.0, kStandardTime, "JST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tz) + " " + std::to_string(c.y) + "-" + std::to_string(c.m));
+    std::int32_t zone = 0;
+    int kind = -1;
+    std::string abbreviation;
+    ASSERT_EQ(atlas_.TimeChangeLookup(c.y, c.m, c.d, c.h, 0, Code(c.tz), kTzHistoryCode, zone, kind, abbreviation), 0);
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_DOUBLE_EQ(zone / 900.0 + KindOffsetHours(kind), c.hours_west);
+    EXPECT_EQ(abbreviation, c.abbreviation);
+  }
+
+  // A table built to a later year has the two changes of every year after the listed ones, on the
+  // rule's days (the last Sundays of March and October in London), and none in a zone that keeps
+  // no summer time.
+  const int london = Code("Europe/London");
+  const int count = atlas_.BuildChangesTable(london, kTzHistoryCode, 2045, true);
+  std::vector<UnpackedTime> late;
+  for (int i = 0; i < count; ++i) {
+    std::int32_t zone = 0;
+    int kind = 0;
+    const UnpackedTime t = UnpackLocalTime(atlas_.ChangeAt(i, zone, kind));
+    if (t.year >= 2038) late.push_back(t);
+  }
+  ASSERT_EQ(late.size(), 16u);
+  EXPECT_EQ(late[0].month, 3);
+  EXPECT_EQ(late[0].day, 28);  // 28 March 2038
+  EXPECT_EQ(late[0].hour, 1);
+  EXPECT_EQ(late[1].month, 10);
+  EXPECT_EQ(late[1].day, 31);  // 31 October 2038
+  EXPECT_EQ(late[15].year, 2045);
+  EXPECT_EQ(late[15].day, 29);  // 29 October 2045
+  const int kolkata = atlas_.BuildChangesTable(Code("Asia/Kolkata"), kTzHistoryCode, 2045, true);
+  EXPECT_EQ(kolkata, atlas_.BuildChangesTable(Code("Asia/Kolkata"), kTzHistoryCode, 2030, true));
 }
 
 TEST_F(AtlasTest, BeforeTheFirstStandardTimeIsLocalMeanTime) {

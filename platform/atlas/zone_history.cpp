@@ -126,24 +126,40 @@ std::vector<ZoneChange> BuildZoneHistory(const std::string& tz_name, int last_ye
     out.push_back(first);
   }
 
-  for (const QTimeZone::OffsetData& t : transitions) {
+  auto take = [&](const QTimeZone::OffsetData& t, bool skip_if_unchanged) {
     const std::string abbreviation = t.abbreviation.toStdString();
     if (in_lmt && abbreviation == "LMT") {
       previous_total = t.offsetFromUtc;
-      continue;
+      return;
     }
     in_lmt = false;
     // The change is dated by the clock time just before it, as the rules state it.
     const QDateTime local = t.atUtc.toUTC().addSecs(previous_total);
     const std::optional<std::int32_t> start = PackQt(QDateTime(local.date(), local.time(), Qt::UTC));
     previous_total = t.offsetFromUtc;
-    if (!start) continue;
+    if (!start) return;
     ZoneChange c;
     c.start = *start;
     c.kind = KindOfOffset(t.offsetFromUtc, t.standardTimeOffset, abbreviation);
     c.zone = -SecondsToUnits(t.offsetFromUtc) - static_cast<std::int32_t>(std::lround(KindOffsetHours(c.kind) * 900));
     c.abbreviation = AbbreviationFor(c.kind, abbreviation);
+    if (skip_if_unchanged && !out.empty() && out.back().zone == c.zone && out.back().kind == c.kind &&
+        out.back().abbreviation == c.abbreviation)
+      return;
     out.push_back(c);
+  };
+  for (const QTimeZone::OffsetData& t : transitions) take(t, false);
+
+  // The zone files list their changes only up to a fixed year (2037); the years after follow the
+  // zone's standing rule (the rule line at the end of each file), which the time-zone library
+  // applies only to a span that begins after the last listed change. So the rule's changes are
+  // asked for from there on, for every year up to the end of the table. A repeat of the state in
+  // force (the library marks the end of 32-bit time as a change) adds nothing.
+  if (!transitions.isEmpty() && transitions.last().atUtc < to) {
+    const QDateTime last_listed = transitions.last().atUtc;
+    for (const QTimeZone::OffsetData& t : tz.transitions(last_listed.addSecs(1), to)) {
+      if (t.atUtc > last_listed) take(t, true);
+    }
   }
   return out;
 }

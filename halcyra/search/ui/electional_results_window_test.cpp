@@ -101,7 +101,7 @@ TEST_F(ElectionalResultsWindowTest, CopiedCriteriaReadInPlainWords) {
   ElectionalResultsWindow& w = ElectionalResults();
   w.BeginSearch(criteria);
   for (int k = 1; k <= 2; ++k) w.AddEventRow(k);
-  w.FinishSearch("Finished - 1 match ", criteria);
+  w.FinishSearch("Finished - 1 matches ", criteria);
   const std::string text = w.CopyResultsText();
   const std::size_t at = text.find("Criteria: ");
   ASSERT_NE(at, std::string::npos) << text;
