@@ -671,8 +671,9 @@ bool RewriteChartFile(const std::string& path, int format, OpenChartFileEntry& k
       return false;
     }
   }
-  // SaveChartFile replaces the file only once the new one is written whole.
-  return SaveChartFile(path, format, kept);
+  // SaveChartFile replaces the file only once the new one is written whole; the charts deleted are
+  // meant to be gone, so no copy of the old file is kept beside it.
+  return SaveChartFile(path, format, kept, false);
 }
 
 }  // namespace

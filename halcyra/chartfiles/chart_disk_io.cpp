@@ -88,13 +88,13 @@ bool PatchChartDiskFile(const std::string& path, std::int64_t offset, const std:
   return ReplaceChartDiskFile(path, content, error);
 }
 
-bool SafeRewrite(const std::vector<SafeRewriteFile>& files, std::string* error) {
+bool SafeRewrite(const std::vector<SafeRewriteFile>& files, std::string* error, bool keep_backup) {
   // First every "~" copy, so that a crash before any final name changes leaves them all for recovery.
   for (const auto& f : files) {
     if (!AtomicWrite(f.path + "~", f.bytes, error)) return false;
   }
   for (const auto& f : files) {
-    if (ChartFileExists(f.path)) {
+    if (keep_backup && ChartFileExists(f.path)) {
       auto old = ReadWholeFile(f.path, error);
       if (!old) return false;
       // An earlier ".bak" is replaced in one step, never deleted first.

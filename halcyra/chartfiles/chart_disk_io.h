@@ -27,15 +27,16 @@ bool PatchChartDiskFile(const std::string& path, std::int64_t offset, const std:
                         std::string* error = nullptr);
 
 // One file of a safe rewrite: the new content goes to path + "~" first, the old content is kept as
-// path + ".bak", then the new content replaces the file and the "~" copy is removed.
+// path + ".bak" (when asked), then the new content replaces the file and the "~" copy is removed.
 struct SafeRewriteFile {
   std::string path;
   std::string bytes;
 };
 
 // Rewrites the files in the order given. Every step is an atomic replace, so a crash at any point
-// leaves each file either old or new, whole. On failure `error` says why.
-bool SafeRewrite(const std::vector<SafeRewriteFile>& files, std::string* error);
+// leaves each file either old or new, whole. On failure `error` says why. Without `keep_backup`
+// nothing of the old files stays beside the new ones.
+bool SafeRewrite(const std::vector<SafeRewriteFile>& files, std::string* error, bool keep_backup = true);
 
 // What a save of `path` that was killed left and nothing needs: its temporaries, and a "~" copy
 // equal to the file. Called when the file is opened.

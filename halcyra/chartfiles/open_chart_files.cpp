@@ -662,7 +662,7 @@ void CloseChartFile(int format, int& handle) {
   handle = 0;
 }
 
-bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry& entry) {
+bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry& entry, bool keep_backup) {
   auto fail = [&](const std::string& why) {
     ShowMessage("Unable to save chart file: " + file_name + "\r\n\r\n" + why, kMbOk | kMbIconStop,
                 "File Open Error");
@@ -728,7 +728,7 @@ bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry&
     }
   }
   std::string error;
-  if (!SafeRewrite(files, &error)) return fail("Error 75: " + error);
+  if (!SafeRewrite(files, &error, keep_backup)) return fail("Error 75: " + error);
   entry.FileName = file_name;
   entry.Format = static_cast<std::int16_t>(format);
   entry.Changed = false;

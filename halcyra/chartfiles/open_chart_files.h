@@ -90,8 +90,9 @@ bool WriteChartRecord(int format, int handle, int n, const ChartRecord& record);
 // Closes the file (a changed current-format file is saved first) and sets `handle` to 0.
 void CloseChartFile(int format, int& handle);
 
-// Writes an entry's charts as a complete chart file of `format` by the safe rewrite.
-bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry& entry);
+// Writes an entry's charts as a complete chart file of `format` by the safe rewrite. Without
+// `keep_backup` the previous file is not kept as ".bak" (the delete commands rewrite so).
+bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry& entry, bool keep_backup = true);
 
 // Reads a current-format file that is not open chart by chart without keeping the charts (a list of
 // many charts takes only what it shows): `each` gets every chart, type and method limited as a read

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "halcyra/entry/country_ini.h"
 #include "halcyra/entry/place_copy.h"
 #include "halcyra/foundation/message_box.h"
@@ -312,11 +314,18 @@ TEST(ShippedPlaces, DefaultPlaceFileReads) {
   ASSERT_TRUE(bytes);
   ASSERT_EQ(bytes->size() % 73, 0u);
   ASSERT_GT(bytes->size() / 73, 20u);
+  // Every shipped place takes its zones from a table of the shipped set.
+  std::vector<ZoneTableIndexEntry> index;
+  ASSERT_TRUE(ReadZoneIndex(test::SourceDataDir() + "places/tztable.ndx", index, false));
   for (std::size_t i = 0; i < bytes->size(); i += 73) {
     const auto r = DecodePlaceFileRecord(bytes->substr(i, 73));
     EXPECT_FALSE(r.Placename.empty());
     EXPECT_NE(r.Latitude.find('S'), std::string::npos) << r.Placename;
     EXPECT_NE(r.Longitude.find('E'), std::string::npos) << r.Placename;
+    EXPECT_EQ(r.TimezoneEntry, "Uses Table #" + std::to_string(r.PlaceZoneTable)) << r.Placename;
+    EXPECT_TRUE(std::any_of(index.begin(), index.end(),
+                            [&](const ZoneTableIndexEntry& e) { return e.number == r.PlaceZoneTable; }))
+        << r.Placename << " uses table " << r.PlaceZoneTable;
   }
   std::vector<ZoneNameRecord> names;
   ASSERT_TRUE(ReadZoneNames(test::SourceDataDir() + "places/tztable.lst", names, false));

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include <QDir>
+#include <QStringList>
+
 #include "halcyra/entry/country_ini.h"
 #include "halcyra/entry/illinois_rule.h"
 #include "halcyra/entry/place_file.h"
@@ -269,6 +272,32 @@ void FindPlace(const std::string& place, const std::string& country, const DateT
     return;
   }
   FindPlaceInFiles(place, country, moment, record, found);
+}
+
+bool PlaceFileZoneInForce(const PlaceRecord& place, const DateTimeRecord& moment, ZoneRecord& zone) {
+  const QStringList files =
+      QDir(QString::fromStdString(PlacesFolder())).entryList(QStringList() << "*.plc", QDir::Files, QDir::Name);
+  const std::string name = Fold(TrimBlanks(place.Place));
+  const std::string country = Fold(TrimBlanks(place.Country));
+  for (const QString& file : files) {
+    const auto records = ReadPlaceFile(PlacesFolder() + file.toStdString(), false);
+    if (!records) continue;
+    for (const PlaceFileRecord& r : *records) {
+      if (r.PlaceZoneTable < 1 || Fold(TrimRight(r.Placename)) != name) continue;
+      const std::string file_country = TrimRight(r.Country);
+      if (Fold(file_country) != country && Fold(AtlasCountryName(file_country, true)) != country) continue;
+      std::string abbreviation = place.Zone.ZoneAbbrev;
+      float hours = place.Zone.ZoneHours;
+      bool verify = false;
+      const auto result = LookupTimeZone(r.PlaceZoneTable, moment.Year, moment.Month, moment.Day, moment.Hour,
+                                         moment.Minute, place.Longitude, abbreviation, hours, verify);
+      if (result.status != ZoneLookupStatus::kOk && result.status != ZoneLookupStatus::kBeyondTable) return false;
+      zone.ZoneAbbrev = TrimRight(abbreviation);
+      zone.ZoneHours = hours;
+      return true;
+    }
+  }
+  return false;
 }
 
 void ResolvePlaceZone(PlaceRecord& record, const DateTimeRecord& moment, ZoneRecord& zone, bool& failed,

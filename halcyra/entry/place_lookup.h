@@ -60,6 +60,12 @@ int SearchPlaceList(const std::string& place);
 void ResolvePlaceZone(PlaceRecord& record, const DateTimeRecord& moment, ZoneRecord& zone, bool& failed,
                       std::string& message, bool* found_again = nullptr);
 
+// The zone in force at `moment` (local time) at a place of the place files that has a zone-history
+// table: the first record of the Places folder's files with the place's name and country (letter
+// case ignored; a state of AtlasCountryName stands for its country). False, with nothing shown,
+// when no such record is found or its table cannot be read.
+bool PlaceFileZoneInForce(const PlaceRecord& place, const DateTimeRecord& moment, ZoneRecord& zone);
+
 // The name of the window that opened the Place Database (or the atlas dialog); the chosen place
 // goes to that window.
 std::string& PlaceCallerName();

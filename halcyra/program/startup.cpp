@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QDate>
+#include <QDateTime>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "halcyra/aspects/aspect_set.h"
@@ -43,6 +45,7 @@
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/atlas_calc_hook.h"
+#include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/country_ini.h"
 #include "halcyra/entry/named_zone.h"
 #include "halcyra/entry/place_file.h"
@@ -117,6 +120,33 @@ void RefreshDefaultPlaceZone() {
   place.Zone = GetZoneAtDate(jd, place.FirstAtlasCode, place.SecondAtlasCode, now.Year + 1, place.Zone, place.Longitude);
   if (lists.Count[kFavouritePlaces] >= 1) lists.Places[kFavouritePlaces][0].Zone = place.Zone;
   SaveDefaultPlace();
+}
+
+// With the place files as the look-up source, the default place's zone-history table there gives
+// the zone in force now (the moment taken first in the stored zone, then again in the zone found,
+// so that a change between the two is settled). False when no place of the files has a table.
+bool RefreshDefaultPlaceZoneFromPlaceFiles() {
+  PlaceRecord& place = DefaultPlace();
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  ZoneRecord zone = place.Zone;
+  bool found = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    const QDateTime local = now.addSecs(-static_cast<qint64>(std::lround(zone.ZoneHours * 3600.0)));
+    DateTimeRecord moment;
+    SetDate(local.date().year(), local.date().month(), local.date().day(), moment);
+    SetTime(local.time().hour(), local.time().minute(), 0, moment);
+    if (!PlaceFileZoneInForce(place, moment, zone)) break;
+    found = true;
+  }
+  if (!found) return false;
+  place.Zone = zone;
+  RememberedPlaceLists& lists = RememberedPlaces();
+  if (lists.Count[kFavouritePlaces] >= 1 &&
+      TrimBlanks(lists.Places[kFavouritePlaces][0].Place) == TrimBlanks(place.Place)) {
+    lists.Places[kFavouritePlaces][0].Zone = zone;
+  }
+  SaveDefaultPlace();
+  return true;
 }
 
 // A first start (no default place stored yet) takes the default place from the system's time zone:
@@ -198,7 +228,8 @@ bool FinishStartupPlaceZone() {
   if (!step.first_start && !MainSettings().AutoTimezone) return false;
   // An atlas that fails at this first use has left the place files in use: nothing is refreshed,
   // as when it fails at start-up.
-  if (!AtlasBinding().UseAtlas || !atlas::TheAtlas().IsOpen()) return false;
+  if (!AtlasBinding().UseAtlas) return MainSettings().AutoTimezone && RefreshDefaultPlaceZoneFromPlaceFiles();
+  if (!atlas::TheAtlas().IsOpen()) return false;
   const bool place_chosen = step.first_start && ChooseDefaultPlaceFromSystemZone();
   DefaultPlaceChosenFromZone() = place_chosen;
   if (!place_chosen && !MainSettings().AutoTimezone) return false;

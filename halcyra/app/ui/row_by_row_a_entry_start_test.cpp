@@ -31,6 +31,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/ui/asteroid_selection_editor.h"
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
@@ -120,7 +121,8 @@ class RowByRowAEntry : public test::ProgramRunTest {
 };
 
 // Places from the place files; Chart > New, Place..., a double-click on "Adelaide": Select runs
-// once ("Time Zone Uncertain" once) and the dialog closes; Enter in the list does the same.
+// once (its zone step once, no box: Adelaide's table reaches the moment) and the dialog closes;
+// Enter in the list does the same.
 class RowByRowAPlaceDatabaseStartTest : public RowByRowAEntry {};
 
 TEST_F(RowByRowAPlaceDatabaseStartTest, ADoubleClickOrEnterOnAPlaceSelectsItOnce) {
@@ -157,13 +159,17 @@ TEST_F(RowByRowAPlaceDatabaseStartTest, ADoubleClickOrEnterOnAPlaceSelectsItOnce
       how = h;
       closed = false;
       const std::size_t before = modal_->shown.size();
+      int zone_steps = 0;
+      SetZoneWarningFunction([&zone_steps](PlaceRecord& place, const DateTimeRecord&) {
+        ++zone_steps;
+        EXPECT_EQ(place.PlaceZoneTable, 1) << "Adelaide's own table";
+      });
       d.findChild<QPushButton*>("PlaceButton")->click();
       RunLoop(100);
+      SetZoneWarningFunction({});
       EXPECT_TRUE(closed) << "the Place Database stayed open";
-      std::size_t uncertain = 0;
-      for (std::size_t i = before; i < modal_->shown.size(); ++i) uncertain += modal_->shown[i].title == "Time Zone Uncertain";
-      EXPECT_EQ(uncertain, 1u);
-      EXPECT_EQ(modal_->shown.size() - before, 1u);
+      EXPECT_EQ(zone_steps, 1);
+      EXPECT_EQ(modal_->shown.size() - before, 0u);
       EXPECT_EQ(TrimBlanks(d.findChild<QComboBox*>("Placename")->currentText().toStdString()), "Adelaide");
     }
     entry_seen = true;

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace hy {
 
@@ -19,10 +20,15 @@ class CommentEditor : public QDialog {
 
  protected:
   void done(int result) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QLabel* lblName_ = nullptr;
   QPlainTextEdit* Memo_ = nullptr;
+  QWidget* button_row_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QPushButton* save_ = nullptr;
+  void PlaceButtons();
   std::string saved_text_;
   bool saved_ = false;
 };

@@ -153,16 +153,21 @@ PlaceDatabaseDialog::PlaceDatabaseDialog(QWidget* parent) : QDialog(parent) {
   FileButton = make_button("FileButton", "&File...");
   CancelButton = make_button("CancelButton", "&Cancel");
 
-  auto* fields = new QGridLayout;
+  // Each text stands centred above its field; the zone field has none (it shows the zone, or the
+  // zone-history table that gives it).
+  auto* fields = new QVBoxLayout;
+  fields->setSpacing(2);
   const std::pair<const char*, QLineEdit*> labelled[] = {{"File Name", FileName}, {"Records", Records},
                                                          {"Selected", SelRecs},   {"City/State", Placename},
-                                                         {"Country", Country},    {"Time Zone", TimezoneEntry},
+                                                         {"Country", Country},    {nullptr, TimezoneEntry},
                                                          {"Longitude", Longitude}, {"Latitude", Latitude}};
-  int row = 0;
   for (const auto& [label, edit] : labelled) {
-    fields->addWidget(new QLabel(label, this), row, 0);
-    fields->addWidget(edit, row, 1);
-    ++row;
+    if (label) {
+      auto* text = new QLabel(label, this);
+      text->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+      fields->addWidget(text);
+    }
+    fields->addWidget(edit);
   }
   auto* buttons = new QGridLayout;
   QPushButton* order[] = {OKButton, EnterButton, AddButton, ZoneButton, btnZTable, PurgeButton,

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -244,10 +245,14 @@ ZoneEditDialog::ZoneEditDialog(QWidget* parent) : QDialog(parent) {
     // field, and the click or key that was leaving it goes no further. The zone button looks the
     // zone typed up, and takes it as a leave when it closes.
     FieldLeave::Watch(e, [this, e](QWidget* to) {
-      if (e == TimezoneEntry && to == btnZone) return;
+      // A click on the zone button leaves the field through that button's own step; Tab onto it is
+      // an ordinary leave.
+      if (e == TimezoneEntry && to == btnZone && !zone_left_by_keys_) return;
       if (!FieldLeft(e)) FieldLeave::TakeFocusBack(e, to);
     });
   }
+  // Seen before the leave step, so that the step knows how the zone field was left.
+  TimezoneEntry->installEventFilter(this);
   FieldLeave::SkipCheckTowards(btnCancel);
   connect(List1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
     const int row = current ? List1->indexOfTopLevelItem(current) : -1;
@@ -423,6 +428,10 @@ bool ZoneEditDialog::FieldLeft(QLineEdit* field) {
 
 bool ZoneEditDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* field = qobject_cast<QLineEdit*>(watched);
+  if (field == TimezoneEntry && event->type() == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    zone_left_by_keys_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+  }
   if (field && event->type() == QEvent::FocusIn) {
     SelectAllText(field);
     if (field == txtDate) {

@@ -112,6 +112,7 @@ class ZoneEditDialog : public QDialog {
   int default_month_ = 1;
   int default_year_ = 0;
   bool selecting_ = false;
+  bool zone_left_by_keys_ = false;  // the zone field was last left by Tab or Shift+Tab
 };
 
 // Shows "Time Zone Tables" modally with a caption; ZoneTableNumber() carries the table in and out.

@@ -1,0 +1,249 @@
+// Forms of the place and chart files as the user meets them, on the real start-up with a fresh
+// HALCYRA_HOME: the zone-table editor checks its zone field at every way of leaving it, the Place
+// Database's texts stand centred above their fields, the comment editor's buttons keep their places
+// at every width, and Delete > Duplicate Charts... leaves no copy of the old chart file behind.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/chart_file_convert.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/zone_table_dialog.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/text_utils.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+void ShowActive(QWidget& window) {
+  window.show();
+  window.raise();
+  QApplication::setActiveWindow(&window);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window, test::kWaitBoundMs)) << window.objectName().toStdString();
+}
+
+// The zone-table editor on the last entry of a shipped table: "zzz" typed into Time Zone and the
+// field left by Tab, Shift+Tab or a click on the date: "Not Found" each time, the field shows the
+// entry's zone again, the list line keeps it and the focus is back in the field.
+class FullLookAZoneEntryLeaveStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetAtlasModalRunner({});
+    ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(FullLookAZoneEntryLeaveStartTest, EveryWayOutOfTheZoneFieldChecksIt) {
+  ASSERT_TRUE(StartInstalled());
+  bool edited = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ShowActive(dialog);
+    if (dialog.objectName() == "ZoneTable") {
+      auto* tables = dialog.findChild<QListWidget*>("List1");
+      EXPECT_GT(tables->count(), 0);
+      tables->setCurrentRow(0);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("btnEdit"), Qt::LeftButton);
+      dialog.reject();
+      return 0;
+    }
+    if (dialog.objectName() != "ZoneEdit") return 0;
+    edited = true;
+    auto* entries = dialog.findChild<QTreeWidget*>("List1");
+    auto* zone = dialog.findChild<QLineEdit*>("TimezoneEntry");
+    auto* date = dialog.findChild<QLineEdit*>("txtDate");
+    EXPECT_NE(entries->currentItem(), nullptr);
+    if (!entries->currentItem()) return 0;
+    const QString stored = entries->currentItem()->text(2);
+    EXPECT_FALSE(stored.trimmed().isEmpty());
+    enum class Way { kTab, kShiftTab, kClick };
+    for (Way way : {Way::kTab, Way::kShiftTab, Way::kClick}) {
+      SCOPED_TRACE(way == Way::kTab ? "Tab" : way == Way::kShiftTab ? "Shift+Tab" : "a click on the date");
+      const std::size_t boxes_before = boxes_->shown.size();
+      QTest::mouseClick(zone, Qt::LeftButton);
+      EXPECT_TRUE(test::WaitFor([&] { return zone->hasFocus(); }));
+      zone->selectAll();
+      QTest::keyClicks(zone, "zzz");
+      if (way == Way::kTab) QTest::keyClick(zone, Qt::Key_Tab);
+      if (way == Way::kShiftTab) QTest::keyClick(zone, Qt::Key_Backtab, Qt::ShiftModifier);
+      if (way == Way::kClick) QTest::mouseClick(date, Qt::LeftButton);
+      EXPECT_TRUE(test::WaitFor([&] { return boxes_->shown.size() > boxes_before; }));
+      if (boxes_->shown.size() > boxes_before) EXPECT_EQ(boxes_->shown[boxes_before].title, "Not Found");
+      EXPECT_EQ(zone->text(), stored.trimmed());
+      EXPECT_EQ(entries->currentItem()->text(2), stored);
+      EXPECT_TRUE(test::WaitFor([&] { return zone->hasFocus(); })) << "the focus stayed away from the field";
+    }
+    dialog.findChild<QPushButton*>("btnCancel")->click();
+    dialog.reject();
+    return 0;
+  });
+  ShowZoneTableDialog("Time Zone Tables");
+  EXPECT_TRUE(edited) << "the editor did not open";
+}
+
+// The Place Database (Chart > New, Place... with the place files as the source): "File Name",
+// "Records", "Selected", "City/State", "Country", "Longitude" and "Latitude" stand centred above
+// their fields; the zone field has no text of its own.
+class FullLookAPlaceDatabaseTextsStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetAtlasModalRunner({});
+    ResetAtlasBindingForTests();
+    ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(FullLookAPlaceDatabaseTextsStartTest, EachTextIsCentredAboveItsField) {
+  ASSERT_TRUE(StartInstalled());
+  AtlasBinding().UseAtlas = false;
+  bool looked = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ShowActive(dialog);
+    if (dialog.objectName() == "ChartEntry") {
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("PlaceButton"), Qt::LeftButton);
+      dialog.findChild<QPushButton*>("CancelButton")->click();
+      return 0;
+    }
+    if (dialog.objectName() != "PlaceDB") return 0;
+    looked = true;
+    const std::vector<std::pair<QString, const char*>> texts = {
+        {"File Name", "FileName"}, {"Records", "Records"},     {"Selected", "SelRecs"},  {"City/State", "Placename"},
+        {"Country", "Country"},    {"Longitude", "Longitude"}, {"Latitude", "Latitude"}};
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    for (QLabel* label : labels) EXPECT_NE(label->text(), "Time Zone") << "the zone field has no text of its own";
+    for (const auto& [text, field_name] : texts) {
+      SCOPED_TRACE(text.toStdString());
+      auto* field = dialog.findChild<QLineEdit*>(field_name);
+      QLabel* label = nullptr;
+      for (QLabel* l : labels) {
+        if (l->text() == text) label = l;
+      }
+      EXPECT_TRUE(field && label) << "no field or no text";
+      if (!field || !label) continue;
+      const QRect f(field->mapTo(&dialog, QPoint(0, 0)), field->size());
+      const QRect l(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+      const int text_width = label->fontMetrics().horizontalAdvance(text);
+      // Where the text itself is painted inside its label.
+      const double text_centre = l.left() + label->contentsRect().left() +
+                                 (label->alignment() & Qt::AlignHCenter ? label->contentsRect().width() / 2.0
+                                                                        : text_width / 2.0);
+      EXPECT_NEAR(text_centre, f.left() + f.width() / 2.0, 2.0);
+      EXPECT_LE(l.bottom(), f.top());
+      EXPECT_LT(f.top() - l.bottom(), f.height()) << "the text stands well apart from its field";
+    }
+    dialog.findChild<QPushButton*>("CancelButton")->click();
+    return 0;
+  });
+  window_->Action("ChartCreate")->trigger();
+  EXPECT_TRUE(looked) << "Place... did not open the Place Database";
+}
+
+// The comment editor (Chart > New, Comments...): Cancel centred at a quarter of the window's
+// width and Save at three quarters, at the first size and after every resize.
+class FullLookACommentButtonsStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetAtlasModalRunner({});
+    ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(FullLookACommentButtonsStartTest, CancelAndSaveStandAtAQuarterAndThreeQuarters) {
+  ASSERT_TRUE(StartInstalled());
+  bool looked = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ShowActive(dialog);
+    if (dialog.objectName() == "ChartEntry") {
+      QTest::mouseClick(dialog.findChild<QPushButton*>("btnComments"), Qt::LeftButton);
+      dialog.findChild<QPushButton*>("CancelButton")->click();
+      return 0;
+    }
+    if (dialog.objectName() != "Comment") return 0;
+    looked = true;
+    auto* cancel = dialog.findChild<QPushButton*>("btnCancel");
+    auto* save = dialog.findChild<QPushButton*>("btnSave");
+    for (int width : {0, 700, 300, 1000}) {
+      if (width) dialog.resize(width, dialog.height());
+      QApplication::processEvents();
+      const int w = dialog.width();
+      SCOPED_TRACE(w);
+      EXPECT_NEAR(cancel->mapTo(&dialog, cancel->rect().center()).x(), w * 0.25, 1.5);
+      EXPECT_NEAR(save->mapTo(&dialog, save->rect().center()).x(), w * 0.75, 1.5);
+      EXPECT_TRUE(cancel->isVisible() && save->isVisible());
+    }
+    dialog.reject();
+    return 0;
+  });
+  window_->Action("ChartCreate")->trigger();
+  EXPECT_TRUE(looked) << "Comments... did not open the editor";
+}
+
+// Delete > Duplicate Charts... on a chart file holding one chart twice: the file keeps one, and the
+// Charts folder holds the file alone, no ".bak" copy of the old one and no temporary.
+class FullLookADuplicateDeleteStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetAtlasModalRunner({});
+    SetChartFileChooser({});
+    if (window_) window_->SkipUnsavedCheck = true;
+    ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(FullLookADuplicateDeleteStartTest, NoCopyOfTheOldFileStays) {
+  ASSERT_TRUE(StartInstalled());
+  window_->show();
+  std::string path;
+  SetChartFileChooser([&path](QWidget*, const std::string& folder, const std::string& proposed) {
+    path = folder + proposed;
+    return path;
+  });
+  for (int i = 0; i < 2; ++i) {
+    test::CastThroughChartNew(*window_, {"Ada Lovelace", "10 Dec 1915", "1:00 pm", ""});
+    window_->Action("ChartSave")->trigger();
+  }
+  window_->SkipUnsavedCheck = true;
+  ASSERT_FALSE(path.empty());
+  window_->Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_EQ(db.findChild<QTreeView*>("lstPrimary")->model()->rowCount(), 2);
+  QAction* duplicates = db.findChild<QAction*>("mnuDel2");
+  ASSERT_NE(duplicates, nullptr);
+  duplicates->trigger();
+  EXPECT_EQ(db.findChild<QTreeView*>("lstPrimary")->model()->rowCount(), 1);
+  OpenChartFileEntry entry;
+  ASSERT_TRUE(ReadWholeChartFile(path, entry));
+  EXPECT_EQ(entry.Charts.size(), 1u);
+  const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+  const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+  QStringList companions = QDir(folder).entryList(QStringList() << name + "*", QDir::Files | QDir::Hidden);
+  EXPECT_EQ(companions, QStringList{name});
+}
+
+}  // namespace
+}  // namespace hy
