@@ -312,21 +312,66 @@ double PhaseLineLeast(const DayContext& c, int strip_height) {
   return c.Screen ? std::min(kLeastScreenPixels, 0.8 * strip_height) : 0.0;
 }
 
+// The phase line in its pieces: the text before the sign glyph, the glyph, the text after it. The
+// glyph is measured alone, in the font it is drawn in, and given room for its whole ink: a
+// symbol's ink may reach past its advance, and set in one run with the digits it would run into
+// the minutes after it at some sizes.
+struct PhaseLineText {
+  QString Head, Sign, Tail;
+  QString Whole() const { return Head + Sign + Tail; }
+};
+
+// The room of the sign glyph: any ink left of its start, its advance or ink, whichever reaches
+// further right, and a pixel's gap on each side.
+struct SignRoom {
+  int Before = 0;  // from the head's end to where the glyph is drawn
+  int Width = 0;   // from the head's end to where the tail starts
+};
+
+SignRoom SignRoomOf(const QFont& font, const QString& sign) {
+  if (sign.isEmpty()) return {};
+  const QFontMetrics fm(font);
+  const QRect ink = fm.tightBoundingRect(sign);
+  const int before = 1 + std::max(0, -ink.left());
+  const int reach = std::max(fm.horizontalAdvance(sign), ink.right() + 1);
+  return {before, before + reach + 1};
+}
+
+int PhaseLineWidth(const QFont& font, const PhaseLineText& line) {
+  const QFontMetrics fm(font);
+  return fm.horizontalAdvance(line.Head) + SignRoomOf(font, line.Sign).Width + fm.horizontalAdvance(line.Tail);
+}
+
+// Centred on x, the top of the line at y.
+void DrawPhaseLineText(QPainter& p, int x, int y, const PhaseLineText& line) {
+  const QFontMetrics fm(p.font());
+  int left = x - PhaseLineWidth(p.font(), line) / 2;
+  TextAt(p, left, y, line.Head, Align::Left);
+  left += fm.horizontalAdvance(line.Head);
+  if (!line.Sign.isEmpty()) {
+    const SignRoom room = SignRoomOf(p.font(), line.Sign);
+    TextAt(p, left + room.Before, y, line.Sign, Align::Left);
+    left += room.Width;
+  }
+  TextAt(p, left, y, line.Tail, Align::Left);
+}
+
 void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const PhaseDayRecord& phase, bool southern) {
   const int l = a.left(), t = a.top(), r = a.left() + a.width(), b = a.top() + a.height();
   const int w = r - l, h = b - t;
   const int q = std::clamp(static_cast<int>(phase.ElongationAtEnd / 90.0), 0, 3);
   const std::string name = LunarPhaseName(2 * q);
   double angle;
-  QString line1;
+  PhaseLineText line1;
   std::string line2;
   if (phase.PhaseChanges) {
     // The Moon's place: degrees, the sign's glyph, minutes.
     // Rounded or cut as every shown position is, so the grid and the exported calendar agree.
     std::int16_t sign = 1, degree = 0, minute = 0;
     SplitLongitude(phase.MoonAtPhase, sign, degree, minute);
-    line1 = QString::fromStdString(name + " " + TimeTextHM(phase.PhaseTime, false) + " " + std::to_string(degree)) +
-            GlyphText(Glyphs().Sign(sign)) + QString("%1'").arg(minute, 2, 10, QChar('0'));
+    line1.Head = QString::fromStdString(name + " " + TimeTextHM(phase.PhaseTime, false) + " " + std::to_string(degree));
+    line1.Sign = GlyphText(Glyphs().Sign(sign));
+    line1.Tail = QString("%1'").arg(minute, 2, 10, QChar('0'));
     angle = q * 90.0;
     if (phase.EclipseToday) {
       std::string suffix;
@@ -336,7 +381,7 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
     }
   } else {
     angle = (phase.ElongationAtStart + phase.ElongationAtEnd) / 2.0;
-    line1 = QString::fromStdString(LunarPhaseInPhaseText(name, angle));
+    line1.Head = QString::fromStdString(LunarPhaseInPhaseText(name, angle));
   }
   // The disc sits in a square at the left end; in a narrow box the square is narrower than the
   // line's height, and the texts move right of it rather than under it.
@@ -350,15 +395,18 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
     // The lines keep within their strip: beside the disc, and no lower than the box's bottom.
     // An eclipse's second line shares the strip, not the size: both lines keep the size of every
     // other day's phase line.
-    p.setFont(LunarPhaseLineFont(std::max(0.07 * c.FontSize, least), line1, second, w - side - 4, h));
+    QFont font = LunarPhaseLineFont(std::max(0.07 * c.FontSize, least), line1.Whole(), second, w - side - 4, h);
+    // The sign glyph's own room may make the line wider than its text in one run.
+    while (font.pixelSize() > 1 && PhaseLineWidth(font, line1) > w - side - 4) font.setPixelSize(font.pixelSize() - 1);
+    p.setFont(font);
     p.setPen(CalendarInk());
     const QFontMetrics fm(p.font());
-    const int widest = std::max(fm.horizontalAdvance(line1), fm.horizontalAdvance(second));
+    const int widest = std::max(PhaseLineWidth(font, line1), fm.horizontalAdvance(second));
     const int x = std::max(R(l + 0.5 * w), l + side + widest / 2 + 2);
     // The phase line keeps above the box's bottom; an eclipse line too tall for the strip rises
     // above it into the box rather than shrinking.
     const int y = std::min(R(t + 0.45 * h), b - fm.height());
-    TextAt(p, x, y, line1, Align::Centre);
+    DrawPhaseLineText(p, x, y, line1);
     if (lines > 1) TextAt(p, x, std::min(R(y - 0.4 * h), y - fm.height()), second, Align::Centre);
   }
   // The Moon's picture: a yellow disc with the dark part drawn over it, waxing dark on the left in

@@ -28,6 +28,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/wheel/glyph_set.h"
+#include "platform/cp1252.h"
 #include "platform/file_io.h"
 
 namespace hy {
@@ -507,7 +508,8 @@ std::string EphemerisExportText(const EphemerisTable& table, bool csv, const std
 
 bool ExportEphemeris(const EphemerisTable& table, const std::string& path, const std::string& version,
                      std::string& error) {
-  return WriteFileAtomically(path, EphemerisExportText(table, IsCsvExportPath(path), version), &error);
+  // Text in memory is UTF-8; the file holds one byte a character ("°" as B0).
+  return WriteFileAtomically(path, Utf8ToCp1252(EphemerisExportText(table, IsCsvExportPath(path), version)), &error);
 }
 
 // ---- Printing -----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 
 #include "halcyra/aspects/aspect_finder.h"
@@ -1025,6 +1026,25 @@ std::string Ordinal(int n) {
 }
 }  // namespace
 
+namespace {
+// The aspect texts speak of the second point as the birth chart's ("the birth Uranus"); an event
+// whose second point is itself moving (transiting, progressed, directed) names it so instead.
+std::string SecondPointWords(std::string text, const std::string& second) {
+  std::string word = RTrim(second);
+  if (word.empty() || word == "Radix") return text;
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string birth = "the birth ", own = "the " + word + " ";
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(birth); at != std::string::npos; at = text.find(birth, from)) {
+    const bool chart = text.compare(at + birth.size(), 5, "chart") == 0;  // the chart itself stays
+    out.append(text, from, at - from).append(chart ? birth : own);
+    from = at + birth.size();
+  }
+  return out.append(text, from, std::string::npos);
+}
+}  // namespace
+
 void GetEventInterp(DynamicReportClass& report, int e, std::string& title, std::string& text, bool& no_text) {
   if (e <= 0 || e > report.TranEvents()) return;
   const DynamicEvent& ev = report.Event(e);
@@ -1072,6 +1092,7 @@ void GetEventInterp(DynamicReportClass& report, int e, std::string& title, std::
       }
       if (p2 && p2->PType() == kDynChartPoint && entry > 0 && single)
         hooks.ReadInterpText(19, point->P1(), entry, p2->P1(), text, no_text);
+      if (!no_text) text = SecondPointWords(text, second);
       title += " " + second + WordsName(p2);
       break;
     }

@@ -770,5 +770,49 @@ TEST_F(DynamicEventsTest, HeaderOfDirectionsAndOfAMergedRun) {
   EXPECT_NE(merged.find("\r\n\r\nMerged Report:\r\nDynamic Chart (1):", first.size()), std::string::npos);
 }
 
+// An aspect's text speaks of its second point as the birth chart's; where the second point is
+// itself transiting (or progressed, or directed) the text names it so. The chart itself stays the
+// birth chart.
+class FullLookBEventWordsTest : public DynamicEventsTest {};
+
+TEST_F(FullLookBEventWordsTest, AnAspectToAMovingPointNamesThatPointAsMoving) {
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  DynamicReportClass& report = DynamicReport(0);
+  const DynamicEvent* hit = Find(9, 5, 'X', 4, Jd(2025, 7, 5, 20, 24, 29));
+  ASSERT_TRUE(hit);
+  const int e = static_cast<int>(hit - &report.Event(1)) + 1;
+  InterpretationServices& interp = InterpretationHooks();
+  interp.OpenInterpFile = [](int) { return true; };
+  interp.AspectEntry = [](int aspect, std::string& name) {
+    name = aspect == 4 ? "Square" : "";
+    return aspect == 4 ? 3 : 0;
+  };
+  interp.ReadInterpText = [](int, int, int, int, std::string& text, bool& no_text) {
+    text = "Saturn square the birth Mercury tests the birth chart's promise; the birth Mercury";
+    no_text = false;
+  };
+  struct Case {
+    int type;
+    const char* title;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{1, "Transiting Saturn Square Radix Mercury",
+             "Saturn square the birth Mercury tests the birth chart's promise; the birth Mercury"},
+        Case{2, "Transiting Saturn Square Transiting Mercury",
+             "Saturn square the transiting Mercury tests the birth chart's promise; the transiting Mercury"},
+        Case{3, "Transiting Saturn Square Progressed Mercury",
+             "Saturn square the progressed Mercury tests the birth chart's promise; the progressed Mercury"}}) {
+    SCOPED_TRACE(c.type);
+    report.SetTrType(e, c.type);
+    std::string title, text;
+    bool no_text = true;
+    GetEventInterp(report, e, title, text, no_text);
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(text, c.text);
+  }
+  interp = InterpretationServices{};
+}
+
 }  // namespace
 }  // namespace hy

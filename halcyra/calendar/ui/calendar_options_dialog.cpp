@@ -170,10 +170,10 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
                                            "&Progs to Radix",
                                            "Progs to Progs",
                                            "&Directions to Radix",
-                                           "S&ign Ingresses",
+                                           "&Sign Ingresses",
                                            "&House Ingresses",
                                            "St&ationary Points",
-                                           "Pa&rallels of Decl."};
+                                           "&Parallels of Decl."};
   for (int i = 1; i <= 9; ++i) {
     auto* box = new QCheckBox(captions[i]);
     box->setObjectName(QString("CheckDyn%1").arg(i));
@@ -186,7 +186,8 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
     events_[static_cast<std::size_t>(i)] = box;
     dyn_layout->addWidget(box, i <= 5 ? i - 1 : i - 6, i <= 5 ? 0 : 1);
   }
-  times_ = new QCheckBox("Show &Exact Times of Hits");
+  times_ = new QCheckBox("&Show Exact Times of Hits");
+  times_->setObjectName("chkTimes");
   times_->setChecked(work_.ExactTimes);
   connect(times_, &QCheckBox::toggled, this, [this](bool on) { work_.ExactTimes = on; });
   gardening_ = new QCheckBox("Show &Gardening Times");
@@ -234,6 +235,9 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   form->addRow("Longitude", longitude_);
   form->addRow("Zone", zone_);
   place_checks_.Attach(latitude_, longitude_, zone_);
+  // Entered by Tab or by a click, each location field offers its whole text to be typed over.
+  for (QWidget* field : std::initializer_list<QWidget*>{place_, country_, latitude_, longitude_, zone_})
+    SelectTextOnEntry(field);
   loc_layout->addLayout(form);
   // The place and zone come from the program's own look-ups, which write into the fields named as
   // the chart entry names them.

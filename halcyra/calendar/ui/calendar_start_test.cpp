@@ -505,8 +505,8 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
 }
 
 // Each view opens, on a fresh home, at its own size and place: the day a column of 4605 x 5385
-// twips centred across the screen, the week a band 4905 twips high across the whole width at the
-// left edge, the month the whole screen from its top left corner. The day's narrow column shows
+// twips (widened to its minimum of 320 pixels) centred across the screen, the week a band 4905
+// twips high (raised to its minimum of 350 pixels) across the whole width at the left edge, the month the whole screen from its top left corner. The day's narrow column shows
 // the three view buttons whole, with the date controls right after the third.
 // Every text of a month's day boxes stays inside its box at a small, a middle and a large screen's
 // size: the phase lines with their times and places, the eclipse lines, the gardening advice and
@@ -590,7 +590,7 @@ TEST_F(CalendarStartTest, EachViewOpensAtItsOwnSizeAndPlace) {
   auto outer = [cal] {
     return cal->frameGeometry() != cal->geometry() ? cal->frameGeometry() : FrameAllowedRound(cal->geometry());
   };
-  EXPECT_EQ(cal->size(), QSize(307, 359));
+  EXPECT_EQ(cal->size(), QSize(320, 359));
   EXPECT_LE(std::abs(outer().center().x() - free.center().x()), 1) << outer().x();
 
   auto* toolbar = cal->findChild<QToolBar*>("Toolbar1");
@@ -618,7 +618,7 @@ TEST_F(CalendarStartTest, EachViewOpensAtItsOwnSizeAndPlace) {
   EXPECT_EQ(outer().left(), free.left());
   EXPECT_GE(outer().width(), free.width() - allowance.width());
   EXPECT_LE(outer().right(), free.right());
-  EXPECT_EQ(cal->height(), 327);
+  EXPECT_EQ(cal->height(), 350);
 
   cal->Action("mnuView2")->trigger();
   QCoreApplication::processEvents();

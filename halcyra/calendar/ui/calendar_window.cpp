@@ -352,16 +352,14 @@ int CalendarWindow::RadixSlot() const {
   return GetChartSlot(list.ListChartIds[static_cast<std::size_t>(i)]);
 }
 
-void CalendarWindow::ApplyMinimumSize() {
+QSize CalendarWindow::ViewMinimum() const {
   QSize minimum = MinimumOfView(view_);
-  // The day view opens narrower and lower than its minimum, the week view lower: each is never made
-  // smaller than it opens.
-  if (view_ == 0) minimum = minimum.boundedTo(kDayViewSize);
-  if (view_ == 1) minimum.setHeight(std::min(minimum.height(), kWeekViewHeight));
   // A screen smaller than the view's minimum keeps the window on it.
   if (const QScreen* s = screen()) minimum = minimum.boundedTo(s->availableGeometry().size() - QSize(40, 60));
-  setMinimumSize(minimum);
+  return minimum;
 }
+
+void CalendarWindow::ApplyMinimumSize() { setMinimumSize(ViewMinimum()); }
 
 void CalendarWindow::ApplyViewSize() {
   // Resized for another view, the window is drawn by the change of view, after the resize; the
@@ -384,18 +382,25 @@ void CalendarWindow::ApplyViewGeometry() {
   const QRect outer_now = framed ? frameGeometry() : FrameAllowedRound(geometry());
   const QSize frame = outer_now.size() - size();
   QRect outer;
+  // The view's minimum holds also where its default size is smaller (the day view's width, the
+  // week view's height): the window opens at its minimum there.
+  const QSize minimum = ViewMinimum();
   if (view_ == 0) {
-    const QSize day = kDayViewSize + frame;
+    const QSize day = kDayViewSize.expandedTo(minimum) + frame;
     outer = QRect(QPoint(free.left() + (free.width() - day.width()) / 2, outer_now.top()), day);
   } else if (view_ == 1) {
-    outer = QRect(free.left(), outer_now.top(), free.width(), kWeekViewHeight + frame.height());
+    outer = QRect(free.left(), outer_now.top(), free.width(), std::max(kWeekViewHeight, minimum.height()) + frame.height());
   } else {
     outer = free;
   }
   const QPoint inside = geometry().topLeft() - outer_now.topLeft();
   setGeometry(QRect(outer.topLeft() + inside, outer.size() - frame));
-  // A placement the user left for this view wins over the default.
-  RestoreWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_), 0);
+  // A placement the user left for this view wins over the default; without one the default stands
+  // (what the default leaves, such as the day view's top, stays as the window's own section put it).
+  const std::string view_section = std::string(kCalendarWindowName) + " " + std::to_string(view_);
+  if (ReadIniNumber(FormSection(view_section, ""), "State", -1.0, FormDesktopPath()) != -1.0) {
+    RestoreWindowPlacement(this, view_section, 0);
+  }
   ApplyMinimumSize();
   FitWindowToScreen(this);
 }

@@ -78,6 +78,8 @@ class CalendarWindow : public QMainWindow {
   // The view's own size: its placement when the user left one, else its default size.
   void ApplyViewSize();
   void ApplyViewGeometry();
+  // The current view's minimum size, as the screen allows it.
+  QSize ViewMinimum() const;
   void ApplyMinimumSize();
   // The first time the window manager's frame is known, the views as wide as the screen are sized
   // again with that frame in place of the room allowed for one before.

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -455,20 +456,14 @@ EphemerisGeneratorDialog::EphemerisGeneratorDialog(QWidget* parent) : QDialog(pa
   auto* ptg = new QGridLayout(pts);
   points_ = edit("txtPoints");
   extras_ = edit("txtExtras");
-  auto* choose_points = new QPushButton("...", this);
-  choose_points->setObjectName("btnPoints");
-  auto* choose_extras = new QPushButton("...", this);
-  choose_extras->setObjectName("btnExtras");
-  for (QPushButton* b : {choose_points, choose_extras}) b->setMaximumWidth(32);
   ptg->addWidget(new QLabel("Transiting Chart Points"), 0, 0);
   ptg->addWidget(points_, 0, 1);
-  ptg->addWidget(choose_points, 0, 2);
   ptg->addWidget(new QLabel("Extra Points"), 1, 0);
   ptg->addWidget(extras_, 1, 1);
-  ptg->addWidget(choose_extras, 1, 2);
   left->addWidget(pts);
-  connect(choose_points, &QPushButton::clicked, this, [this] { ChoosePoints(points_, 2); });
-  connect(choose_extras, &QPushButton::clicked, this, [this] { ChoosePoints(extras_, 5); });
+  // A click into either box opens the file choice for its kind of points file.
+  points_->installEventFilter(this);
+  extras_->installEventFilter(this);
 
   auto pair = [this](const char* caption, const char* a, const char* b, QRadioButton*& ra, QRadioButton*& rb) {
     auto* box = new QGroupBox(caption, this);
@@ -654,6 +649,14 @@ void EphemerisGeneratorDialog::Start() {
   if (outcome == EphemerisOutcome::kInvalid && table.Cells.empty() && viewer.Table().Cells.empty()) viewer.hide();
 }
 
+bool EphemerisGeneratorDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == points_) ChoosePoints(points_, 2);
+    if (watched == extras_) ChoosePoints(extras_, 5);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void EphemerisGeneratorDialog::closeEvent(QCloseEvent* event) {
   if (running_) EphemerisView().close();  // asks the run to stop
   event->accept();
@@ -678,6 +681,12 @@ EphemerisViewer& EphemerisView() {
   return *viewer;
 }
 
-void ShowEphemerisGenerator(QWidget*) { ShowAndActivate(&EphemerisGenerator()); }
+void ShowEphemerisGenerator(QWidget*) {
+  // A dialog closed by Quit was put away: it comes back with the stored settings, and what was
+  // changed without Start is gone.
+  EphemerisGeneratorDialog& dialog = EphemerisGenerator();
+  if (!dialog.isVisible()) dialog.Restore();
+  ShowAndActivate(&dialog);
+}
 
 }  // namespace hy

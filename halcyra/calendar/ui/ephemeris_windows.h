@@ -57,9 +57,12 @@ class EphemerisGeneratorDialog : public QDialog {
   EphemerisSettings Settings() const;
   void Start();
   bool Running() const { return running_; }
+  // The controls as the stored settings give them (each opening after Quit).
+  void Restore() { Load(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Load();

@@ -1342,10 +1342,23 @@ void PreferencesDialog::LoadFromSettings(int tab) {
     }
   }
 
-  // Activation
-  chkVedicWarn->setChecked(m.VedicWarnTropical);
+  loaded_ = true;
+  Activate(tab);
+}
+
+void PreferencesDialog::Activate(int tab) {
+  const MainSettingsRecord& m = MainSettings();
   SelectTab(tab >= 0 ? tab : LastTab());
   LastTab() = CurrentTab();
+  chkVedicWarn->setChecked(m.VedicWarnTropical);
+  chkTZLookup->setChecked(m.AutoTimezone);
+}
+
+void PreferencesDialog::FitOnce() {
+  if (sized_) return;
+  sized_ = true;
+  adjustSize();
+  resize(FittingSize());
 }
 
 void PreferencesDialog::OkClicked() {
@@ -1527,12 +1540,16 @@ void SetPreferencesModalRunner(PreferencesModalRunner runner) { ModalRunner() = 
 
 void ShowPreferences(QWidget* parent, int tab) {
   PreferencesDialog& dialog = PreferencesWindow();
-  dialog.LoadFromSettings(tab);
+  // Filled once; later showings keep what the controls showed when the window was last hidden.
+  if (dialog.Loaded()) {
+    dialog.Activate(tab);
+  } else {
+    dialog.LoadFromSettings(tab);
+  }
   if (parent) {
     // Over the window that opened it, and its child, so that closing it returns there.
     if (dialog.parentWidget() != parent->window()) dialog.setParent(parent->window(), dialog.windowFlags());
-    dialog.adjustSize();
-    dialog.resize(dialog.FittingSize());
+    dialog.FitOnce();
     const QRect area = parent->window()->frameGeometry();
     QPoint at = area.center() - QPoint(dialog.width() / 2, dialog.height() / 2);
     if (const QScreen* s = parent->screen()) {

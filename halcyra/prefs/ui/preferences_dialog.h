@@ -1,9 +1,11 @@
 #pragma once
 // The preferences dialog: the program-wide calculation, zodiac, house, station, display, date,
 // place and chart-file options on one tab each. The controls are filled from the main settings
-// at every showing; OK copies them back, writes the keys the dialog owns, and hands the settings
-// to the running program as a read of the settings file does. Cancel (and Esc) changes nothing:
-// the Places tab's favourites, default place and atlas choice are put back as they were.
+// at the first showing in a run; later showings keep what the controls showed when the window was
+// last hidden (changes abandoned with Cancel too) and only select the tab and refresh the two
+// boxes set at every showing. OK copies the controls back, writes the keys the dialog owns, and
+// hands the settings to the running program as a read of the settings file does. Cancel (and Esc)
+// copies nothing back; what the Places tab changed took effect when it was made.
 #include <QDialog>
 
 #include <array>
@@ -47,6 +49,13 @@ class PreferencesDialog : public QDialog {
   // Fills every control from the settings and selects a tab (-1 or a tab not shown: the one shown
   // last in this run).
   void LoadFromSettings(int tab);
+  // Every showing: selects a tab (as LoadFromSettings does) and sets the two boxes that follow the
+  // settings at every showing (the tropical warning and the time-zone look-up).
+  void Activate(int tab);
+  // True once the controls have been filled (the first showing in the run).
+  bool Loaded() const { return loaded_; }
+  // The window's size, set the first time it is shown and kept for the run.
+  void FitOnce();
   // The tab position shown now.
   int CurrentTab() const;
   void SelectTab(int tab);
@@ -194,6 +203,8 @@ class PreferencesDialog : public QDialog {
   double draft_user_svp_ = 0.0;
   int user_zodiac_item_ = 0;
   bool index_refreshed_ = false;
+  bool loaded_ = false;
+  bool sized_ = false;
   std::string auto_task_path_;
   std::string chosen_ephemeris_;  // the folder OK puts in force, with its trailing separator
 };
