@@ -99,6 +99,48 @@ class WholeLinesDelegate : public DynamicLineDelegate {
   QAbstractItemView* view_;
 };
 
+// The list of event lines. Its foot under the last whole line is blank, so two things the plain list
+// does would go wrong there. A scroll shifts the drawn pixels and redraws only the strip that came
+// in, which would leave the blank foot where the first incoming line now stands: every line is drawn
+// again instead. And a press on the foot would pick the cut line and scroll it into view: it picks
+// nothing.
+class EventLineList : public QListWidget {
+ public:
+  explicit EventLineList(QWidget* parent) : QListWidget(parent) {}
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override {
+    QListWidget::scrollContentsBy(dx, dy);
+    if (dy != 0) viewport()->update();
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    pressed_on_foot_ = OnFoot(*event);
+    if (pressed_on_foot_) return event->accept();
+    QListWidget::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (pressed_on_foot_) {
+      pressed_on_foot_ = false;
+      return event->accept();
+    }
+    QListWidget::mouseReleaseEvent(event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    pressed_on_foot_ = OnFoot(*event);
+    if (pressed_on_foot_) return event->accept();
+    QListWidget::mouseDoubleClickEvent(event);
+  }
+
+ private:
+  // At or under the top of the first line that does not fit whole.
+  bool OnFoot(const QMouseEvent& event) const {
+    const int line = sizeHintForRow(0);
+    if (line <= 0) return false;
+    return event.position().y() >= viewport()->height() / line * line;
+  }
+  bool pressed_on_foot_ = false;
+};
+
 // Over the list while a column border is dragged: the column being resized shows inverted, from its
 // left border to where the dragged border now stands.
 class DragColumnShade : public QWidget {
@@ -321,7 +363,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     list_->viewport()->update();
   };
   report->addWidget(headings_);
-  list_ = new QListWidget(this);
+  list_ = new EventLineList(this);
   list_->setObjectName("ReportBox");
   ApplyControlFont(list_);
   // Each line is drawn cell by cell, with glyphs and colours; its text is the plain form.

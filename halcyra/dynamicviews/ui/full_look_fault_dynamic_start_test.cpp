@@ -1,17 +1,22 @@
 // Faults met in the dynamic report's windows, each from a fresh start as a user meets it: the event
-// summary opened from the time map as narrow as a bare window while the event list is wide, and a
-// recorded task whose replay leaves the event list and the time map up after the user closed them.
+// summary opened from the time map as narrow as a bare window while the event list is wide, a
+// recorded task whose replay leaves the event list and the time map up after the user closed them,
+// the event list's first incoming line left blank by a scroll, and a click below its last whole
+// line picking the line cut by the list's foot.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDate>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -87,6 +92,29 @@ class FullLookFaultDynamicStartTest : public test::ProgramRunTest {
     });
     open();
     return width;
+  }
+  // The list's page made a line taller than it was, with half a line more at its foot; the lines'
+  // height.
+  static int LeaveHalfALineAtTheFoot(DynamicEventsWindow& events) {
+    QListWidget* list = events.List();
+    const int row = list->sizeHintForRow(0);
+    if (row < 4) return row;
+    const int page = (list->viewport()->height() / row + 1) * row + row / 2;
+    events.resize(events.width(), events.height() + page - list->viewport()->height());
+    test::WaitFor([list, page] { return list->viewport()->height() == page; });
+    list->scrollToTop();
+    QApplication::processEvents();
+    return row;
+  }
+  // The list as the window shows it now: the window's stored picture, not a fresh drawing.
+  static QImage ListAsShown(QListWidget& list) {
+    QWidget* top = list.window();
+    auto* picture = top->backingStore() ? dynamic_cast<QImage*>(top->backingStore()->paintDevice()) : nullptr;
+    if (!picture) return {};
+    const double ratio = picture->devicePixelRatio();
+    const QRect area(list.viewport()->mapTo(top, QPoint(0, 0)), list.viewport()->size());
+    return picture->copy(QRect((QPointF(area.topLeft()) * ratio).toPoint(), (QSizeF(area.size()) * ratio).toSize()))
+        .scaled(area.size());
   }
 };
 
@@ -179,6 +207,96 @@ TEST_F(FullLookFaultDynamicStartTest, RecordedTaskClosesTheEventListAndTheTimeMa
   ASSERT_EQ(TaskList().Header.StepCount, 2);
   EXPECT_EQ(TaskList().Step(2).StepKind, kTaskTimemap);
   EXPECT_EQ(TaskList().Step(2).OptionC, 1);
+}
+
+// A notch of the wheel down the event list: the lines that come in at the foot are drawn, the first
+// of them too, and each whole line on the page shows as a fresh drawing of the list shows it.
+TEST_F(FullLookFaultDynamicStartTest, EventListDrawsEveryWholeLineAfterAWheelScroll) {
+  DynamicEventsWindow* events = StartAndRunYear();
+  ASSERT_NE(events, nullptr);
+  QListWidget* list = events->List();
+  ASSERT_GT(list->count(), 40);
+  const int row = LeaveHalfALineAtTheFoot(*events);
+  ASSERT_GE(row, 4);
+  ASSERT_TRUE(test::WaitFor([list] { return !ListAsShown(*list).isNull() && list->isVisible(); }));
+  for (int notch = 1; notch <= 3; ++notch) {
+    SCOPED_TRACE(testing::Message() << "after notch " << notch);
+    const int before = list->verticalScrollBar()->value();
+    const QPoint at(list->viewport()->width() / 2, row * 3);
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    ASSERT_GT(list->verticalScrollBar()->value(), before) << "the wheel scrolled the list";
+    const int page = list->viewport()->height() / row;
+    ASSERT_NE(list->viewport()->height() % row, 0) << "no line is cut at the foot";
+    // Row by row, what the window shows against the list drawn afresh.
+    QString differing;
+    const auto every_line_drawn = [&] {
+      const QImage shown = ListAsShown(*list);
+      const QImage fresh = list->viewport()->grab().toImage().convertToFormat(shown.format());
+      if (shown.isNull() || shown.size() != fresh.size()) return false;
+      differing.clear();
+      for (int r = 0; r < page; ++r) {
+        const QRect band(0, r * row, shown.width(), row);
+        if (shown.copy(band) != fresh.copy(band)) differing += QString(" %1").arg(r + 1);
+      }
+      return differing.isEmpty();
+    };
+    EXPECT_TRUE(test::WaitFor(every_line_drawn, 20000)) << "lines on the page not as drawn:" << differing.toStdString();
+    test::Screenshot(*events, "full_look_fault_event_list_wheel.png");
+  }
+}
+
+// A press in the strip under the last whole line picks nothing and leaves the page where it is; a
+// press on the last whole line picks that line.
+TEST_F(FullLookFaultDynamicStartTest, EventListClickBelowTheLastWholeLinePicksNothing) {
+  DynamicEventsWindow* events = StartAndRunYear();
+  ASSERT_NE(events, nullptr);
+  QListWidget* list = events->List();
+  ASSERT_GT(list->count(), 40);
+  const int row = LeaveHalfALineAtTheFoot(*events);
+  ASSERT_GE(row, 4);
+  const int foot = list->viewport()->height() / row * row;
+  ASSERT_LT(foot, list->viewport()->height()) << "no line is cut at the foot";
+  struct Case {
+    const char* where;
+    int y;
+    int picked_row;  // -1: none
+  };
+  const Case cases[] = {
+      {"the first pixel under the last whole line", foot, -1},
+      {"the middle of the cut line", foot + row / 4, -1},
+      {"the list's last pixel", list->viewport()->height() - 1, -1},
+      {"the last whole line's last pixel", foot - 1, foot / row - 1},
+      {"the first line", row / 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    list->scrollToTop();
+    QApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, c.y));
+    test::RunQueued();
+    const QModelIndexList picked = list->selectionModel()->selectedRows();
+    if (c.picked_row < 0) {
+      EXPECT_TRUE(picked.isEmpty()) << "picked line " << picked.value(0).row() + 1;
+    } else {
+      ASSERT_EQ(picked.size(), 1);
+      EXPECT_EQ(picked[0].row(), c.picked_row);
+    }
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "the page moved";
+  }
+  // Nor does a double click there reach the line under it (Item Info held back meanwhile: it would
+  // open its summary).
+  events->InfoButton()->setEnabled(false);
+  int double_clicked = 0;
+  QObject::connect(list, &QListWidget::itemDoubleClicked, list, [&double_clicked] { ++double_clicked; });
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, foot + 1));
+  test::RunQueued();
+  EXPECT_EQ(double_clicked, 0) << "a double click under the last whole line reached the cut line";
+  const QModelIndexList still = list->selectionModel()->selectedRows();
+  EXPECT_TRUE(still.size() == 1 && still[0].row() == 0) << "the first line is no longer the one picked";
 }
 
 }  // namespace
