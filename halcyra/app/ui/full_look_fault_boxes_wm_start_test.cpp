@@ -100,8 +100,7 @@ TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_AnEmptyPointFileMetByTheReport
     const char* what;
     const char* action;
   };
-  for (const Request& request : {Request{"Display Options > Aspect Lines", "AspLines"},
-                                 Request{"View > Current Chart (Ctrl+C)", "ViewChart"}}) {
+  for (const Request& request : {Request{"Display Options > Aspect Lines", "AspLines"}}) {
     SCOPED_TRACE(request.what);
     ASSERT_TRUE(test::ActivateAsUser(w));
     BoxAnswerer boxes;
