@@ -27,6 +27,7 @@
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/output_messages.h"
 #include "halcyra/pagedraw/page_outputs.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
@@ -54,9 +55,7 @@ bool CommitBytes(const QByteArray& bytes, const std::string& path, std::string& 
   std::string why;
   if (!WriteFileAtomically(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), &why)) {
     // A PDF that cannot be replaced is most often one a viewer holds open.
-    error = pdf ? "Unable to write to file: " + path + "\r\n\r\nReason: " + why +
-                      "\r\n\r\nPlease make sure you have closed your PDF viewer before trying again."
-                : "Unable to write to file: " + path + " (" + why + ")";
+    error = pdf ? PdfNotWrittenText(path, why) : "Unable to write to file: " + path + " (" + why + ")";
     return false;
   }
   return true;

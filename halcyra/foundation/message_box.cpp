@@ -5,6 +5,7 @@
 
 #include "halcyra/foundation/drawing_scope.h"
 #include "halcyra/foundation/message_help_box.h"
+#include "halcyra/foundation/output_messages.h"
 #include "platform/message_backend.h"
 #include "platform/message_help.h"
 
@@ -104,6 +105,13 @@ void ShowDrawError(const std::string& where, int error_code) {
       text = "Error whilst in " + where + kCrLf + kCrLf + ErrorDescription(error_code);
   }
   ShowMessage(text, kMbIconExclamation, "Draw Error");
+}
+
+void ShowPrinterNotOpened() { ShowMessage("The printer could not be opened.", kMbOk | kMbIconStop, "Print"); }
+
+std::string PdfNotWrittenText(const std::string& path, const std::string& reason) {
+  return "Unable to write to file: " + path + kCrLf + kCrLf + "Reason: " + reason + kCrLf + kCrLf +
+         "Please make sure you have closed your PDF viewer before trying again.";
 }
 
 void ShowTaskError(const std::string& command, int error_code) {

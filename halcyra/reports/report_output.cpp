@@ -15,6 +15,7 @@
 
 #include "halcyra/foundation/clipboard_choice.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/output_messages.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_headers.h"
@@ -200,7 +201,7 @@ bool PrintTextReport(QPagedPaintDevice& device, double point_size, int* pages_pr
   const ReportLineBufferRecord& b = ReportLineBuffer();
   QPainter painter;
   if (!painter.begin(&device)) {
-    ShowMessage("The printer could not be opened.", kMbOk | kMbIconStop, "Print");
+    ShowPrinterNotOpened();
     return false;
   }
   const QFontMetricsF metrics(CellFont(kReportTextFont, point_size), &device);

@@ -70,6 +70,49 @@ TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_AnEmptyPointFileChosenBesideTh
 }
 
 // Runs only on the display the outer test made.
+TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_AnEmptyPointFileMetByTheReportWindowTooIsToldOncePerRequest) {
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Zeta", "1 Jan 2000", "12:00", "0:00"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  { std::ofstream(FolderPath(kFolderPointsColors) + "empty.pts", std::ios::trunc); }
+  SetMessageBackend(std::make_unique<QtMessageBackend>());
+  // Chart Options > Current Chart's Points..., empty.pts, Select: told once.
+  {
+    const BoxAnswerer earlier;
+    bool chosen = false;
+    test::AnswerFileManager("empty.pts", &chosen);
+    w.Action("SelectPointsCur")->trigger();
+    ASSERT_TRUE(chosen);
+    SettledActiveWindow();
+  }
+  // Reports > Current Chart (Shift+F1): the report window reads the chart's points too.
+  {
+    const BoxAnswerer earlier;
+    w.Action("ReportCurrent")->trigger();
+    SettledActiveWindow();
+  }
+  QWidget* report = ShownWindowNamed("ReportView");
+  ASSERT_NE(report, nullptr) << "no report window";
+
+  // Back in the main window, each request with the report window open is told once.
+  struct Request {
+    const char* what;
+    const char* action;
+  };
+  for (const Request& request : {Request{"Display Options > Aspect Lines", "AspLines"}}) {
+    SCOPED_TRACE(request.what);
+    ASSERT_TRUE(test::ActivateAsUser(w));
+    BoxAnswerer boxes;
+    w.Action(request.action)->trigger();
+    SettledActiveWindow();
+    ASSERT_FALSE(boxes.titles.empty()) << "the empty point file was not told";
+    EXPECT_EQ(boxes.titles.size(), 1u) << "one request is told more than once";
+    for (const std::string& title : boxes.titles) EXPECT_EQ(title, "Empty File");
+  }
+}
+
+// Runs only on the display the outer test made.
 TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_ASearchStoppedByTheMatchLimitLeavesTheResultsInFront) {
   ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
   MainWindow& w = *window_;
@@ -118,7 +161,7 @@ TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_ASearchStoppedByTheMatchLimitL
 }
 
 TEST(FullLookFaultBoxesUnderWindowManagerTest, OneRequestToldOnceAndTheWindowAskedForInFront) {
-  test::RunUnderWindowManager("1280x800", "FullLookFaultBoxesInnerStartTest.DISABLED_*", 2);
+  test::RunUnderWindowManager("1280x800", "FullLookFaultBoxesInnerStartTest.DISABLED_*", 3);
 }
 
 }  // namespace

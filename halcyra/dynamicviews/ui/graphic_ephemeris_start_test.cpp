@@ -422,6 +422,16 @@ TEST_F(GraphicEphemerisStartTest, YearOfTransitsOnTheFortyFiveDegreeDial) {
   EXPECT_FALSE(g->SaveCopy(dir.filePath("missing/HYEphem.bmp").toStdString(), PageImageFormat::kBmp, false, true, 90,
                            error));
   EXPECT_FALSE(error.empty());
+  // A PDF copy that cannot be made (its folder a file) says why and what to do, as the other
+  // windows' PDF copies do.
+  const std::string blocker = dir.filePath("a-file").toStdString();
+  ASSERT_TRUE(WriteFileAtomically(blocker, "x"));
+  const std::string unwritable = blocker + "/HYEphem.pdf";
+  error.clear();
+  EXPECT_FALSE(g->SaveCopy(unwritable, PageImageFormat::kPdf, false, true, 90, error));
+  EXPECT_EQ(error.rfind("Unable to write to file: " + unwritable + "\r\n\r\nReason: ", 0), 0u) << error;
+  EXPECT_TRUE(error.ends_with("\r\n\r\nPlease make sure you have closed your PDF viewer before trying again."))
+      << error;
 
   // A month back from January gives December of the year before.
   d->Period()->setText("1");

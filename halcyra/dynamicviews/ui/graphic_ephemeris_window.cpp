@@ -39,6 +39,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/output_messages.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/ui/print_wait.h"
@@ -475,7 +476,9 @@ bool GraphicEphemerisWindow::SaveCopy(const std::string& path, PageImageFormat f
   const QByteArray bytes = made.readAll();
   std::string why;
   if (!WriteFileAtomically(path, bytes.toStdString(), &why)) {
-    error = "Unable to write to file: " + path + "\n\nReason: " + why;
+    // A PDF that cannot be replaced is most often one a viewer holds open.
+    error = format == PageImageFormat::kPdf ? PdfNotWrittenText(path, why)
+                                            : "Unable to write to file: " + path + "\n\nReason: " + why;
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include "platform/ui/typed_number_box.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/output_messages.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/foundation/ui/print_queue.h"
@@ -227,6 +229,21 @@ void PrintWait::EnableButtons(bool on) {
   queue_->setEnabled(on && static_cast<bool>(request_.queue));
 }
 
+namespace {
+
+// A file printed to can be made only in a folder that can be written (and over a file that can):
+// the printout never starts on a printer that cannot open its file, whatever it prints.
+bool PrintFileCanBeMade(const QPrinter& printer) {
+  const QString file = printer.outputFileName();
+  if (file.isEmpty()) return true;
+  const QFileInfo info(file);
+  if (info.exists()) return info.isFile() && info.isWritable();
+  const QFileInfo folder(info.absolutePath());
+  return folder.isDir() && folder.isWritable();
+}
+
+}  // namespace
+
 void PrintWait::PrintNow() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   EnableButtons(false);
@@ -255,6 +272,11 @@ void PrintWait::PrintNow() {
     QPrinter* printer = SetPrinterDevice(request_.orientation, request_.document_kind);
     if (!printer) {
       ShowMessage("There is no printer to print on.", kMbOk | kMbIconExclamation, "Print");
+      all = false;
+      break;
+    }
+    if (!PrintFileCanBeMade(*printer)) {
+      ShowPrinterNotOpened();
       all = false;
       break;
     }

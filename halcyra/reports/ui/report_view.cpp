@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QSvgGenerator>
 
+#include "halcyra/foundation/drawing_scope.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/wheel/svg_fonts.h"
@@ -52,6 +53,7 @@
 #include "halcyra/program/startup.h"
 #include "platform/pdf_properties.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/output_messages.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/recorded_step_close.h"
 #include "halcyra/foundation/ui/print_queue.h"
@@ -230,8 +232,12 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   BuildChartOptions();
   ui_->ReportBox->ContextMenuAsked = [this](const QPoint& at) { chart_options_->popup(at); };
   // Display switches and colour changes elsewhere redraw the report while it is shown.
+  // The redraw is one of the drawings of the request that asked for it: a message the report meets
+  // (the chart's empty point file) is told once with theirs, never at once on its own.
   DisplayOptions().SetRefresher(4, [this] {
-    if (isVisible()) DisplayOptionRefresh();
+    if (!isVisible()) return;
+    const DrawingScope drawing;
+    if (drawing.Entered()) DisplayOptionRefresh();
   });
   resize(kReportViewWidth, 680);
   RestoreWindowPlacement(this, "ReportView", 0);
@@ -479,7 +485,9 @@ void ReportView::Activate(bool afresh) {
   const std::string state = ShownChartsState();
   if (afresh || redraw || CurrentChart() != shown_chart1_ || Reports().SecondChart != shown_chart2_ ||
       state != shown_state_) {
-    ShowCurrentTab();
+    // A drawing as the other windows' are: what it meets waits until the work has ended.
+    const DrawingScope drawing;
+    if (drawing.Entered()) ShowCurrentTab();
     // Taken even when nothing could be shown, so that the next activation does not try again.
     shown_chart1_ = CurrentChart();
     shown_chart2_ = Reports().SecondChart;
@@ -718,9 +726,7 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
         reason = file.errorString().toStdString();
       }
       if (!file.isOpen()) {
-        ShowMessage("Unable to write to file: " + path + "\r\n\r\nReason: " + reason +
-                        "\r\n\r\nPlease make sure you have closed your PDF viewer before trying again.",
-                    kMbOk | kMbIconExclamation, "Halcyra");
+        ShowMessage(PdfNotWrittenText(path, reason), kMbOk | kMbIconExclamation, "Halcyra");
         return false;
       }
       QPdfWriter pdf(&file);
