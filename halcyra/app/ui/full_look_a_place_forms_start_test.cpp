@@ -64,8 +64,8 @@ TEST_F(FullLookAZoneEntryLeaveStartTest, EveryWayOutOfTheZoneFieldChecksIt) {
     ShowActive(dialog);
     if (dialog.objectName() == "ZoneTable") {
       auto* tables = dialog.findChild<QListWidget*>("List1");
-      EXPECT_GT(tables->count(), 0);
-      tables->setCurrentRow(0);
+      EXPECT_GT(tables->count(), 1);
+      tables->setCurrentRow(1);  // the first line is "! No Table !"
       QTest::mouseClick(dialog.findChild<QPushButton*>("btnEdit"), Qt::LeftButton);
       dialog.reject();
       return 0;
@@ -203,7 +203,8 @@ TEST_F(FullLookACommentButtonsStartTest, CancelAndSaveStandAtAQuarterAndThreeQua
 }
 
 // Delete > Duplicate Charts... on a chart file holding one chart twice: the file keeps one, and the
-// Charts folder holds the file alone, no ".bak" copy of the old one and no temporary.
+// Charts folder holds the file alone: the deletion leaves no ".bak" copy of the old one and no
+// temporary.
 class FullLookADuplicateDeleteStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
@@ -228,6 +229,8 @@ TEST_F(FullLookADuplicateDeleteStartTest, NoCopyOfTheOldFileStays) {
   }
   window_->SkipUnsavedCheck = true;
   ASSERT_FALSE(path.empty());
+  // Saving leaves its own ".bak" of the file as it was; only what the deletion leaves is looked at.
+  QFile::remove(QString::fromStdString(path + ".bak"));
   window_->Action("ChartOpen")->trigger();
   ASSERT_TRUE(ChartDBLoaded());
   ChartDatabaseDialog& db = ChartDB();

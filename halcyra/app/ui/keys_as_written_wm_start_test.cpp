@@ -435,6 +435,8 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EveryCheckedFieldAsWritten) {
   };
   constexpr std::array<int, 6> kAsWritten = {1, 1, 1, 1, 0, 0};
   constexpr std::array<int, 6> kQuitChecks = {1, 1, 1, 1, 0, 1};
+  // Escape in a changed Client Details asks before the edits are given up, as its close box does.
+  constexpr std::array<int, 6> kEscapeAsks = {1, 1, 1, 1, 1, 0};
 
   // The chart entry first, while its first opening in this run is still to come: every opening puts
   // the focus on the name.
@@ -481,9 +483,9 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EveryCheckedFieldAsWritten) {
       // A new client's birth date and time: an unreadable one is emptied and the focus goes on. The
       // window has no Cancel ("Undo Changes" undoes the edits and keeps the window).
       {"Client details", "frmClientDetails", Through(menu("mnuClients"), "frmClients", press("btnAddClient")),
-       "txtBox15", "45 Foo 2000", nullptr, kAsWritten, {}, nullptr, nullptr, false},
+       "txtBox15", "45 Foo 2000", nullptr, kEscapeAsks, {}, nullptr, nullptr, false},
       {"Client details", "frmClientDetails", Through(menu("mnuClients"), "frmClients", press("btnAddClient")),
-       "txtBox16", "25:70", nullptr, kAsWritten, {}, nullptr, nullptr, false},
+       "txtBox16", "25:70", nullptr, kEscapeAsks, {}, nullptr, nullptr, false},
   };
   for (const FieldCase& c : cases) Sweep(c);
 }
@@ -730,9 +732,8 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EnterAndEscapeAsTheirWindowsGiveThe
       {"Return choice", "ReturnSelect", prenatal, Qt::Key_Return, true, FirstRowOf("ReturnList"), {}, {},
        "Prenatal Chart Found"},
       {"Time zone selection", "TimeZones", zones, Qt::Key_Return, true, FirstRowOf("TimeZoneList")},
-      // The place taken says its zone may differ by the date.
-      {"Place files", "PlaceDB", place_files, Qt::Key_Return, true, FirstRowOf("Places"), {}, {},
-       "Time Zone Uncertain"},
+      // The place taken has a zone-history table: its zone is the one in force, with nothing to ask.
+      {"Place files", "PlaceDB", place_files, Qt::Key_Return, true, FirstRowOf("Places")},
       {"File management", "FileManager", menu("SelectAst"), Qt::Key_Return, true, FirstRowOf("Files")},
       {"Page browser", "PageBrowser", menu("ViewPage"), Qt::Key_Return, true,
        [](QWidget& browser) {

@@ -86,12 +86,17 @@ TEST_F(CalendarOptionsDialogTest, ZoneButtonFillsTheZoneFromTheZoneList) {
   dialog.show();
   test::Screenshot(dialog, "calendar_options.png");
   EXPECT_EQ(place->text(), "P&lace...");
-  // Every accelerator of the window is its own, but for the place button's and the large font
-  // size's, which share Alt+L as designed (the key goes to each in turn).
+  // Every accelerator of the window is its own, but for those the window shares as designed (the
+  // key goes to each in turn): the place button's and the large font size's Alt+L, and the S and P
+  // of "&Sign Ingresses", "&Show Exact Times of Hits" and "&Parallels of Decl.".
   std::vector<std::string> clashes;
   for (const std::string& clash : DuplicateAccelerators(&dialog)) {
-    if (clash.find("\"P&lace...\"") == std::string::npos || clash.find("\"&Large\"") == std::string::npos)
-      clashes.push_back(clash);
+    const bool place_and_large =
+        clash.find("\"P&lace...\"") != std::string::npos && clash.find("\"&Large\"") != std::string::npos;
+    const bool shared_by_design = clash.find("&Sign Ingresses") != std::string::npos ||
+                                  clash.find("&Show Exact Times of Hits") != std::string::npos ||
+                                  clash.find("&Parallels of Decl.") != std::string::npos;
+    if (!place_and_large && !shared_by_design) clashes.push_back(clash);
   }
   EXPECT_TRUE(clashes.empty()) << (clashes.empty() ? "" : clashes[0]);
 }

@@ -676,6 +676,9 @@ void PlaceDatabaseDialog::SelectClicked() {
   moment.Second = 0;
   const std::string caller = TrimRight(PlaceCallerName());
   if (caller == "frmPrefs") {
+    // A favourite place keeps the zone in force now; a record with a zone-history table holds none
+    // of its own.
+    if (place.PlaceZoneTable >= 1) WarnPlaceZoneUncertain(place, moment);
     if (PlaceDatabaseHooks().remember_favourite) PlaceDatabaseHooks().remember_favourite(place);
     else RememberPlace(place, 0, 2);
     CancelClicked();

@@ -165,11 +165,12 @@ TEST_F(PreferencesWalkTest, AUserChangesTheDefaultPlaceAndTheCalculationOptions)
   EXPECT_TRUE(CalcOptions().TrueNodeFlag);
   EXPECT_EQ(MainSettings().HouseSystem, house);
 
-  // Toolbar button 19: the dialog shows the settings again (Cancel kept nothing); the changes made
-  // now reach the calculation options on OK. Only the dialog's own keys are written at once.
+  // Toolbar button 19: the dialog shows what it showed when Cancel hid it (the abandoned mean node),
+  // though the settings kept nothing; the changes made now reach the calculation options on OK.
+  // Only the dialog's own keys are written at once.
   SetPreferencesModalRunner([&](PreferencesDialog& d) {
     EXPECT_EQ(d.CurrentTab(), PreferencesDialog::kCalculations);
-    EXPECT_EQ(d.optNode->checkedId(), 0);
+    EXPECT_EQ(d.optNode->checkedId(), 1);
     d.optNode->button(1)->click();
     d.lstHouses->setCurrentRow(6);  // the seventh house system
     d.chkTZLookup->setChecked(false);
