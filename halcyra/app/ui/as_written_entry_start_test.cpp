@@ -47,6 +47,7 @@
 #include "halcyra/tasks/ui/task_recorder_window.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "tests/test_support.h"
+#include "tests/type_into.h"
 
 namespace hy {
 namespace {
@@ -75,18 +76,7 @@ class AsWrittenEntryStartTest : public test::ProgramRunTest {
   }
 };
 
-// Types into a field as the user does: focus, all selected, the text typed, then Tab.
-void TypeInto(QWidget* field, const QString& text) {
-  ASSERT_NE(field, nullptr);
-  field->setFocus(Qt::TabFocusReason);
-  QLineEdit* edit = qobject_cast<QLineEdit*>(field);
-  if (!edit) edit = field->findChild<QLineEdit*>();
-  ASSERT_NE(edit, nullptr);
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, text);
-  QTest::keyClick(edit, Qt::Key_Tab);
-}
+using test::TypeInto;
 
 TEST_F(AsWrittenEntryStartTest, ZoneAndCoordinatesTypedOverALookedUpPlaceAreCast) {
   MainWindow& w = Start(true);

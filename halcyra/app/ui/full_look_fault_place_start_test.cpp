@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/atlas_program_run_test.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
@@ -34,44 +35,18 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/atlas/atlas_fixture.h"
+#include "tests/type_into.h"
 #include "tests/wait_for.h"
 
 namespace hy {
 namespace {
 
-class FullLookFaultPlaceStartTest : public test::ProgramRunTest {
+class FullLookFaultPlaceStartTest : public test::AtlasProgramRunTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    std::string error;
-    atlas_ = atlas::SharedFixtureAtlas(&error);
-    ASSERT_FALSE(atlas_.empty()) << error;
-  }
-  void TearDown() override {
-    ResetAtlasBindingForTests();
-    ProgramRunTest::TearDown();
-  }
-  void Start() {
-    window_.reset();
-    ResetProgramRun();
-    ResetAtlasBindingForTests(atlas_);
-    ASSERT_TRUE(StartInstalled());
-  }
-  std::string atlas_;
+  void Start() { StartWithAtlas(); }
 };
 
-// Types into a field as the user does: the focus, the text selected and typed over, then Tab.
-void TypeInto(QWidget* field, const QString& text) {
-  ASSERT_NE(field, nullptr);
-  field->setFocus(Qt::TabFocusReason);
-  QLineEdit* edit = qobject_cast<QLineEdit*>(field);
-  if (!edit) edit = field->findChild<QLineEdit*>();
-  ASSERT_NE(edit, nullptr);
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, text);
-  QTest::keyClick(edit, Qt::Key_Tab);
-}
+using test::TypeInto;
 
 // Sydney is remembered as the entry window's Save keeps a place (looked up again at each pick),
 // under a country the atlas does not know; Sydney typed and Tab picks it from the list, the atlas

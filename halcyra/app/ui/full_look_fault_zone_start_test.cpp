@@ -19,6 +19,7 @@
 #include <string>
 
 #include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/atlas_program_run_test.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -30,48 +31,27 @@
 #include "halcyra/search/ui/electional_results_window.h"
 #include "halcyra/search/ui/search_dialog.h"
 #include "platform/atlas/atlas_fixture.h"
+#include "tests/type_into.h"
 #include "tests/wait_for.h"
 
 namespace hy {
 namespace {
 
-class FullLookFaultZoneStartTest : public test::ProgramRunTest {
+class FullLookFaultZoneStartTest : public test::AtlasProgramRunTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    std::string error;
-    atlas_ = atlas::SharedFixtureAtlas(&error);
-    ASSERT_FALSE(atlas_.empty()) << error;
-  }
   void TearDown() override {
     DestroyElectionalResults();
     DestroySearchDialog();
     ResetSearchState();
-    ResetAtlasBindingForTests();
-    ProgramRunTest::TearDown();
+    AtlasProgramRunTest::TearDown();
   }
   void Start() {
-    window_.reset();
-    ResetProgramRun();
-    ResetAtlasBindingForTests(atlas_);
-    ASSERT_TRUE(StartInstalled());
+    ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
     ASSERT_TRUE(AtlasBinding().UseAtlas);
   }
-  std::string atlas_;
 };
 
-// Types into a field as the user does: the focus, the text selected and typed over, then Tab.
-void TypeInto(QWidget* field, const QString& text) {
-  ASSERT_NE(field, nullptr);
-  field->setFocus(Qt::TabFocusReason);
-  QLineEdit* edit = qobject_cast<QLineEdit*>(field);
-  if (!edit) edit = field->findChild<QLineEdit*>();
-  ASSERT_NE(edit, nullptr);
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, text);
-  QTest::keyClick(edit, Qt::Key_Tab);
-}
+using test::TypeInto;
 
 // Chart > New: the date, the time and the place typed, the atlas looking the place up as the place
 // field is left, and the chart cast with OK: the chart takes the zone in force then.

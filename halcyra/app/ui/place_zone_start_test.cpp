@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "halcyra/app/ui/main_bars.h"
+#include "halcyra/app/ui/atlas_program_run_test.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
@@ -48,18 +49,8 @@ class ExposureWatch : public QObject {
   }
 };
 
-class PlaceZoneStartTest : public test::ProgramRunTest {
+class PlaceZoneStartTest : public test::AtlasProgramRunTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    std::string error;
-    atlas_ = atlas::SharedFixtureAtlas(&error);
-    ASSERT_FALSE(atlas_.empty()) << error;
-  }
-  void TearDown() override {
-    ResetAtlasBindingForTests();
-    ProgramRunTest::TearDown();
-  }
   // A home whose settings hold a zone left over from another season (or typed wrong).
   void StaleZone() {
     InitFolders(0);
@@ -90,7 +81,6 @@ class PlaceZoneStartTest : public test::ProgramRunTest {
     ASSERT_GE(RememberedPlaces().Count[kFavouritePlaces], 1) << what;
     EXPECT_NEAR(RememberedPlaces().Places[kFavouritePlaces][0].Zone.ZoneHours, ZoneNow(), 1e-6) << what;
   }
-  std::string atlas_;
 };
 
 TEST_F(PlaceZoneStartTest, TheZoneIsLookedUpOnceTheWindowIsUpAndBeforeChartsCastAtStart) {
