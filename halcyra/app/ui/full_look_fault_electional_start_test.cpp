@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/app/ui/electional_search_steps.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -67,19 +68,7 @@ class FullLookFaultElectionalStartTest : public test::ProgramRunTest {
     EXPECT_TRUE(StartInstalled());
     window_->Action("mnuElectionalSearch")->trigger();
     SearchDialog& d = TheSearchDialog();
-    SetAtlasModalRunner([](QDialog& settings) {
-      settings.findChild<QRadioButton*>("optBaseSettings1")->click();
-      settings.findChild<QComboBox*>("Placename")->setEditText("London");
-      settings.findChild<QLineEdit*>("Country")->setText("England");
-      settings.findChild<QLineEdit*>("Latitude")->setText("51N30");
-      settings.findChild<QLineEdit*>("Longitude")->setText("0W07");
-      settings.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT 0:00");
-      if (settings.findChild<QCheckBox*>("chkAutoDST")->isChecked()) settings.findChild<QCheckBox*>("chkAutoDST")->click();
-      settings.findChild<QPushButton*>("btnOK")->click();
-      return settings.result();
-    });
-    d.findChild<QPushButton*>("btnSettings")->click();
-    SetAtlasModalRunner({});
+    test::ChooseOwnSettingsAtLondon(d, false);
     QTabBar* tabs = d.Tabs();
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->tabText(i) == tab) tabs->setCurrentIndex(i);
@@ -96,13 +85,7 @@ class FullLookFaultElectionalStartTest : public test::ProgramRunTest {
     d.findChild<QPushButton*>("btnAdd")->click();
     return d;
   }
-  static void Search(SearchDialog& d, const char* from, const char* to) {
-    d.findChild<QLineEdit*>("StartDate")->setText(from);
-    d.findChild<QLineEdit*>("StartTime")->setText("0:00 am");
-    d.findChild<QLineEdit*>("EndDate")->setText(to);
-    d.findChild<QLineEdit*>("EndTime")->setText("0:00 am");
-    d.findChild<QPushButton*>("btnOK")->click();  // "&Search"
-  }
+  static void Search(SearchDialog& d, const char* from, const char* to) { test::SearchPeriod(d, from, to); }
   ResultsWatchingBackend* watching_ = nullptr;
 };
 

@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "halcyra/app/ui/electional_search_steps.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/atlas_program_run_test.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -118,19 +119,7 @@ TEST_F(FullLookFaultZoneStartTest, AnElectionalSearchAfter2037ListsItsMomentsInS
   ASSERT_EQ(d.windowTitle().toStdString(), "Electional Search");
 
   // Own settings: London, England, with Auto DST (the zone in force at each moment).
-  SetAtlasModalRunner([](QDialog& settings) {
-    settings.findChild<QRadioButton*>("optBaseSettings1")->click();
-    settings.findChild<QComboBox*>("Placename")->setEditText("London");
-    settings.findChild<QLineEdit*>("Country")->setText("England");
-    settings.findChild<QLineEdit*>("Latitude")->setText("51N30");
-    settings.findChild<QLineEdit*>("Longitude")->setText("0W07");
-    settings.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT 0:00");
-    if (!settings.findChild<QCheckBox*>("chkAutoDST")->isChecked()) settings.findChild<QCheckBox*>("chkAutoDST")->click();
-    settings.findChild<QPushButton*>("btnOK")->click();
-    return settings.result();
-  });
-  d.findChild<QPushButton*>("btnSettings")->click();
-  SetAtlasModalRunner({});
+  test::ChooseOwnSettingsAtLondon(d, true);
   ASSERT_FALSE(TheElectionalRequest().Settings.UseFixedTimeZone);
 
   // The Sun (3) in Cancer (4).
@@ -146,11 +135,7 @@ TEST_F(FullLookFaultZoneStartTest, AnElectionalSearchAfter2037ListsItsMomentsInS
     emit box->activated(i);
   }
   d.findChild<QPushButton*>("btnAdd")->click();
-  d.findChild<QLineEdit*>("StartDate")->setText("1 Jun 2040");
-  d.findChild<QLineEdit*>("StartTime")->setText("0:00 am");
-  d.findChild<QLineEdit*>("EndDate")->setText("1 Aug 2040");
-  d.findChild<QLineEdit*>("EndTime")->setText("0:00 am");
-  d.findChild<QPushButton*>("btnOK")->click();
+  test::SearchPeriod(d, "1 Jun 2040", "1 Aug 2040");
 
   ASSERT_TRUE(ElectionalResultsLoaded());
   ElectionalResultsWindow& results = ElectionalResults();

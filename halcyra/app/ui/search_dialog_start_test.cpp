@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+#include "halcyra/app/ui/electional_search_steps.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "tests/file_permissions.h"
@@ -202,19 +203,7 @@ TEST_F(SearchDialogStartTest, ElectionalSearchFromTheMenusListsTheMoonsIngressAn
   EXPECT_FALSE(d.findChild<QGroupBox*>("frmFiles")->isVisible());
 
   // Own settings: London, fixed zone GMT.
-  SetAtlasModalRunner([](QDialog& settings) {
-    settings.findChild<QRadioButton*>("optBaseSettings1")->click();
-    settings.findChild<QComboBox*>("Placename")->setEditText("London");
-    settings.findChild<QLineEdit*>("Country")->setText("England");
-    settings.findChild<QLineEdit*>("Latitude")->setText("51N30");
-    settings.findChild<QLineEdit*>("Longitude")->setText("0W07");
-    settings.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT 0:00");
-    if (settings.findChild<QCheckBox*>("chkAutoDST")->isChecked()) settings.findChild<QCheckBox*>("chkAutoDST")->click();
-    settings.findChild<QPushButton*>("btnOK")->click();
-    return settings.result();
-  });
-  d.findChild<QPushButton*>("btnSettings")->click();
-  SetAtlasModalRunner({});
+  test::ChooseOwnSettingsAtLondon(d, false);
   const SearchSettings& s = TheElectionalRequest().Settings;
   EXPECT_TRUE(s.UserSelectedSettings);
   EXPECT_TRUE(s.UseFixedTimeZone);
@@ -226,11 +215,7 @@ TEST_F(SearchDialogStartTest, ElectionalSearchFromTheMenusListsTheMoonsIngressAn
   Pick(d, "cmbItem1", 1);
   Pick(d, "cmbItem2", 1);
   d.findChild<QPushButton*>("btnAdd")->click();
-  d.findChild<QLineEdit*>("StartDate")->setText("1 Jan 2025");
-  d.findChild<QLineEdit*>("StartTime")->setText("0:00 am");
-  d.findChild<QLineEdit*>("EndDate")->setText("1 Feb 2025");
-  d.findChild<QLineEdit*>("EndTime")->setText("0:00 am");
-  d.findChild<QPushButton*>("btnOK")->click();
+  test::SearchPeriod(d, "1 Jan 2025", "1 Feb 2025");
 
   ASSERT_TRUE(ElectionalResultsLoaded());
   ElectionalResultsWindow& results = ElectionalResults();
