@@ -66,6 +66,7 @@
 #include "halcyra/wheel/glyph_set.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
+#include "tests/type_into.h"
 
 namespace hy {
 namespace {
@@ -115,14 +116,7 @@ class LastDeparturesAStart : public test::ProgramRunTest {
   static void TypeInto(QWidget* field, const QString& text) {
     ASSERT_NE(field, nullptr);
     QApplication::setActiveWindow(field->window());
-    field->setFocus(Qt::TabFocusReason);
-    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
-    if (!edit) edit = field->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
+    test::TypeInto(field, text);
   }
   static void WhenPrintDialogShows(std::function<void(PrintWait&)> act) {
     auto* poll = new QTimer;

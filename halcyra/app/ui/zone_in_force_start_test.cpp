@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/atlas_program_run_test.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -69,21 +70,14 @@ struct PlaceCase {
   std::set<std::string> names;  // the zone names a year there reads
 };
 
-class ZoneInForceStartTest : public test::ProgramRunTest {
+class ZoneInForceStartTest : public test::AtlasProgramRunTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    std::string error;
-    atlas_ = atlas::SharedFixtureAtlas(&error);
-    ASSERT_FALSE(atlas_.empty()) << error;
-  }
   void TearDown() override {
     if (CalendarWindow* c = CalendarWindowInstance()) delete c;
     delete DynamicEntryInstance();
     EventChartPageOpener() = nullptr;
     window_.reset();
-    ResetAtlasBindingForTests();
-    ProgramRunTest::TearDown();
+    AtlasProgramRunTest::TearDown();
   }
 
   // A home whose settings hold the default place, then the program started on it.
@@ -139,8 +133,6 @@ class ZoneInForceStartTest : public test::ProgramRunTest {
     dialog->OKButton()->click();
     return DynamicEventsWindowInstance();
   }
-
-  std::string atlas_;
 };
 
 TEST_F(ZoneInForceStartTest, EveryLineSeparatorAndEventChartReadsTheZoneInForce) {
