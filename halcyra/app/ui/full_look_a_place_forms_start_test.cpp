@@ -162,6 +162,56 @@ TEST_F(FullLookAPlaceDatabaseTextsStartTest, EachTextIsCentredAboveItsField) {
   EXPECT_TRUE(looked) << "Place... did not open the Place Database";
 }
 
+// The same window's hint "Use Ctrl + Mouse for multiple selections" stands centred below the place
+// list, at its first size and after the window is widened.
+TEST_F(FullLookAPlaceDatabaseTextsStartTest, SelectionHintIsCentredBelowTheList) {
+  ASSERT_TRUE(StartInstalled());
+  AtlasBinding().UseAtlas = false;
+  bool looked = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ShowActive(dialog);
+    if (dialog.objectName() == "ChartEntry") {
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("PlaceButton"), Qt::LeftButton);
+      dialog.findChild<QPushButton*>("CancelButton")->click();
+      return 0;
+    }
+    if (dialog.objectName() != "PlaceDB") return 0;
+    looked = true;
+    const QString hint_text = "Use Ctrl + Mouse for multiple selections";
+    QLabel* hint = nullptr;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+      if (l->text() == hint_text) hint = l;
+    auto* places = dialog.findChild<QWidget*>("Places");
+    EXPECT_TRUE(hint && places) << "no hint or no place list";
+    if (hint && places) {
+      for (int widen : {0, 240}) {
+        SCOPED_TRACE(testing::Message() << "window widened by " << widen << " px");
+        if (widen) {
+          dialog.resize(dialog.width() + widen, dialog.height());
+          QApplication::processEvents();
+        }
+        const QRect list(places->mapTo(&dialog, QPoint(0, 0)), places->size());
+        const QRect label(hint->mapTo(&dialog, QPoint(0, 0)), hint->size());
+        const QRect inner = hint->contentsRect();
+        const int text_width = hint->fontMetrics().horizontalAdvance(hint_text);
+        // Where the text is painted inside its label: from the left, or centred in it.
+        double text_left = label.left() + inner.left();
+        if (hint->alignment() & Qt::AlignHCenter) text_left += (inner.width() - text_width) / 2.0;
+        else if (hint->alignment() & Qt::AlignRight) text_left += inner.width() - text_width;
+        EXPECT_NEAR(text_left + text_width / 2.0, list.left() + list.width() / 2.0, 2.0);
+        EXPECT_GE(label.top(), list.bottom()) << "the hint stands below the list";
+        EXPECT_LT(label.top() - list.bottom(), 2 * hint->fontMetrics().height());
+      }
+      test::Screenshot(dialog, "full_look_a_place_database_hint.png");
+    }
+    dialog.findChild<QPushButton*>("CancelButton")->click();
+    return 0;
+  });
+  window_->Action("ChartCreate")->trigger();
+  EXPECT_TRUE(looked) << "Place... did not open the Place Database";
+}
+
 // The comment editor (Chart > New, Comments...): Cancel centred at a quarter of the window's
 // width and Save at three quarters, at the first size and after every resize.
 class FullLookACommentButtonsStartTest : public test::ProgramRunTest {
