@@ -104,6 +104,64 @@ TEST_F(FullLookAZoneEntryLeaveStartTest, EveryWayOutOfTheZoneFieldChecksIt) {
   EXPECT_TRUE(edited) << "the editor did not open";
 }
 
+// The same editor: "zzz" typed into Time Zone and another entry's line clicked. "Not Found" is
+// shown, and the entry that was current stays current: its line is selected again, the fields show
+// its stored values and the focus goes back to the zone field; the clicked line is not taken.
+TEST_F(FullLookAZoneEntryLeaveStartTest, ClickOnAnotherLineKeepsTheCurrentEntry) {
+  ASSERT_TRUE(StartInstalled());
+  bool edited = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ShowActive(dialog);
+    if (dialog.objectName() == "ZoneTable") {
+      auto* tables = dialog.findChild<QListWidget*>("List1");
+      EXPECT_GT(tables->count(), 1);
+      tables->setCurrentRow(1);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("btnEdit"), Qt::LeftButton);
+      dialog.reject();
+      return 0;
+    }
+    if (dialog.objectName() != "ZoneEdit") return 0;
+    edited = true;
+    auto* entries = dialog.findChild<QTreeWidget*>("List1");
+    auto* zone = dialog.findChild<QLineEdit*>("TimezoneEntry");
+    auto* date = dialog.findChild<QLineEdit*>("txtDate");
+    EXPECT_GE(entries->topLevelItemCount(), 3) << "a table of a few entries";
+    if (entries->topLevelItemCount() < 3 || !entries->currentItem()) return 0;
+    const int current = entries->indexOfTopLevelItem(entries->currentItem());
+    const QString stored_date = entries->currentItem()->text(0);
+    const QString stored_zone = entries->currentItem()->text(2).trimmed();
+    // Two other lines, one above and, where there is one, the first line.
+    for (int clicked : {current - 1, 0}) {
+      SCOPED_TRACE(testing::Message() << "line " << clicked << " clicked");
+      const std::size_t boxes_before = boxes_->shown.size();
+      QTest::mouseClick(zone, Qt::LeftButton);
+      EXPECT_TRUE(test::WaitFor([&] { return zone->hasFocus(); }));
+      zone->selectAll();
+      QTest::keyClicks(zone, "zzz");
+      QTreeWidgetItem* other = entries->topLevelItem(clicked);
+      entries->scrollToItem(other);
+      QTest::mouseClick(entries->viewport(), Qt::LeftButton, Qt::NoModifier, entries->visualItemRect(other).center());
+      EXPECT_TRUE(test::WaitFor([&] { return boxes_->shown.size() > boxes_before; }));
+      if (boxes_->shown.size() > boxes_before) EXPECT_EQ(boxes_->shown[boxes_before].title, "Not Found");
+      EXPECT_TRUE(test::WaitFor([&] { return zone->hasFocus(); })) << "the focus stayed away from the field";
+      QApplication::processEvents();
+      EXPECT_NE(entries->currentItem(), nullptr);
+      if (!entries->currentItem()) break;
+      EXPECT_EQ(entries->indexOfTopLevelItem(entries->currentItem()), current) << "the clicked line became current";
+      EXPECT_TRUE(entries->currentItem()->isSelected());
+      EXPECT_FALSE(other->isSelected());
+      EXPECT_EQ(zone->text(), stored_zone);
+      EXPECT_EQ(date->text(), stored_date) << "the fields show another entry";
+    }
+    test::Screenshot(dialog, "full_look_a_zone_entry_click_kept.png");
+    dialog.findChild<QPushButton*>("btnCancel")->click();
+    dialog.reject();
+    return 0;
+  });
+  ShowZoneTableDialog("Time Zone Tables");
+  EXPECT_TRUE(edited) << "the editor did not open";
+}
+
 // The Place Database (Chart > New, Place... with the place files as the source): "File Name",
 // "Records", "Selected", "City/State", "Country", "Longitude" and "Latitude" stand centred above
 // their fields; the zone field has no text of its own.
