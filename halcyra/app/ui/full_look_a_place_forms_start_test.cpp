@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@
 #include "halcyra/entry/ui/zone_table_dialog.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/program/chart_commands.h"
+#include "platform/file_io.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -354,6 +357,68 @@ TEST_F(FullLookADuplicateDeleteStartTest, NoCopyOfTheOldFileStays) {
   const QString name = QFileInfo(QString::fromStdString(path)).fileName();
   QStringList companions = QDir(folder).entryList(QStringList() << name + "*", QDir::Files | QDir::Hidden);
   EXPECT_EQ(companions, QStringList{name});
+}
+
+// Chart > Exit with an unsaved chart while the current chart file ("My Family.HYcht") is damaged:
+// Save in Unsaved Charts says "Invalid Chart File" and keeps the chart listed. The window of the
+// next Exit still names the file under Save Location (it stood there empty), and its Save asks for
+// another file, proposing none, rather than trying the damaged one again; the file is not touched.
+class FullLookAUnsavedDamagedTargetStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetChartFileChooser({});
+    if (window_) window_->SkipUnsavedCheck = true;
+    ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(FullLookAUnsavedDamagedTargetStartTest, AFailedSaveLeavesTheTargetNamed) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Kept Chart", "1 Jan 1990", "12:00 pm", ""});
+  const std::string family = FolderPath(kFolderCharts) + "My Family.HYcht";
+  const std::string damaged_bytes(700, 'x');
+  {
+    QFile out(QString::fromStdString(family));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(damaged_bytes.data(), static_cast<qint64>(damaged_bytes.size())),
+              static_cast<qint64>(damaged_bytes.size()));
+  }
+  int asked = 0;
+  std::string proposed = "none";
+  SetChartFileChooser([&](QWidget*, const std::string&, const std::string& name) {
+    ++asked;
+    proposed = name;
+    return std::string();  // cancelled
+  });
+  auto invalid_boxes = [this] {
+    return std::count_if(boxes_->shown.begin(), boxes_->shown.end(),
+                         [](const MessageRequest& m) { return m.title == "Invalid Chart File"; });
+  };
+  {
+    UnsavedChartsDialog dialog(UnsavedChartIds());
+    ASSERT_EQ(dialog.RowCount(), 1);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text(), "My Family.HYcht");
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    EXPECT_EQ(invalid_boxes(), 1);
+    EXPECT_EQ(dialog.RowCount(), 1) << "the chart that was not saved stays listed";
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text(), "My Family.HYcht");
+    dialog.reject();
+  }
+  // The next Exit's window.
+  {
+    UnsavedChartsDialog dialog(UnsavedChartIds());
+    ASSERT_EQ(dialog.RowCount(), 1);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text(), "My Family.HYcht") << "the Save Location is blank";
+    test::Screenshot(dialog, "full_look_a_unsaved_damaged_target.png");
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    EXPECT_EQ(asked, 1) << "Save did not ask for another file";
+    EXPECT_EQ(proposed, "") << "the damaged file was proposed";
+    EXPECT_EQ(invalid_boxes(), 1) << "the damaged file was tried again";
+    EXPECT_EQ(dialog.RowCount(), 1);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text(), "My Family.HYcht");
+    dialog.reject();
+  }
+  EXPECT_EQ(ReadWholeFile(family).value_or(""), damaged_bytes);
 }
 
 }  // namespace
