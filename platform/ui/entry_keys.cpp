@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace hy {
 namespace {
@@ -316,10 +317,16 @@ void FieldLeave::TakeFocusBack(QWidget* field, QWidget* to) {
 
 void FieldLeave::DropClickTowards(QWidget* to) {
   if (!to) return;
-  // The press being delivered now, if a click moved the focus; none comes after this turn.
-  auto* swallower = new PressSwallower(to);
-  to->installEventFilter(swallower);
-  QTimer::singleShot(0, swallower, &QObject::deleteLater);
+  // The press being delivered now, if a click moved the focus; none comes after this turn. A list
+  // (any scrolled view) takes its presses in its viewport: a click on another line would make that
+  // line current behind the failed check.
+  std::vector<QWidget*> receivers{to};
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(to); area && area->viewport()) receivers.push_back(area->viewport());
+  for (QWidget* receiver : receivers) {
+    auto* swallower = new PressSwallower(receiver);
+    receiver->installEventFilter(swallower);
+    QTimer::singleShot(0, swallower, &QObject::deleteLater);
+  }
 }
 
 void FieldLeave::SkipCheckTowards(QWidget* control) {

@@ -396,8 +396,9 @@ TEST_F(ChartDatabaseStartTest, ADamagedChartFileIsRefusedOnceAndNeverOfferedForS
   {
     UnsavedChartsDialog dialog(UnsavedChartIds());
     ASSERT_EQ(dialog.RowCount(), 1);
-    EXPECT_NE(dialog.TargetPath(), damaged);
-    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text().toStdString(), "");
+    // It stays named under Save Location, but Save asks for another file and proposes none.
+    EXPECT_EQ(dialog.TargetPath(), damaged);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text().toStdString(), "Damaged.HYcht");
     proposed = "none";
     dialog.findChild<QPushButton*>("btnSave")->click();  // asks for a file: cancelled here
     EXPECT_EQ(proposed, "");

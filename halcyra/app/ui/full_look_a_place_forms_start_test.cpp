@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@
 #include "halcyra/entry/ui/zone_table_dialog.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/program/chart_commands.h"
+#include "platform/file_io.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -104,6 +107,64 @@ TEST_F(FullLookAZoneEntryLeaveStartTest, EveryWayOutOfTheZoneFieldChecksIt) {
   EXPECT_TRUE(edited) << "the editor did not open";
 }
 
+// The same editor: "zzz" typed into Time Zone and another entry's line clicked. "Not Found" is
+// shown, and the entry that was current stays current: its line is selected again, the fields show
+// its stored values and the focus goes back to the zone field; the clicked line is not taken.
+TEST_F(FullLookAZoneEntryLeaveStartTest, ClickOnAnotherLineKeepsTheCurrentEntry) {
+  ASSERT_TRUE(StartInstalled());
+  bool edited = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ShowActive(dialog);
+    if (dialog.objectName() == "ZoneTable") {
+      auto* tables = dialog.findChild<QListWidget*>("List1");
+      EXPECT_GT(tables->count(), 1);
+      tables->setCurrentRow(1);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("btnEdit"), Qt::LeftButton);
+      dialog.reject();
+      return 0;
+    }
+    if (dialog.objectName() != "ZoneEdit") return 0;
+    edited = true;
+    auto* entries = dialog.findChild<QTreeWidget*>("List1");
+    auto* zone = dialog.findChild<QLineEdit*>("TimezoneEntry");
+    auto* date = dialog.findChild<QLineEdit*>("txtDate");
+    EXPECT_GE(entries->topLevelItemCount(), 3) << "a table of a few entries";
+    if (entries->topLevelItemCount() < 3 || !entries->currentItem()) return 0;
+    const int current = entries->indexOfTopLevelItem(entries->currentItem());
+    const QString stored_date = entries->currentItem()->text(0);
+    const QString stored_zone = entries->currentItem()->text(2).trimmed();
+    // Two other lines, one above and, where there is one, the first line.
+    for (int clicked : {current - 1, 0}) {
+      SCOPED_TRACE(testing::Message() << "line " << clicked << " clicked");
+      const std::size_t boxes_before = boxes_->shown.size();
+      QTest::mouseClick(zone, Qt::LeftButton);
+      EXPECT_TRUE(test::WaitFor([&] { return zone->hasFocus(); }));
+      zone->selectAll();
+      QTest::keyClicks(zone, "zzz");
+      QTreeWidgetItem* other = entries->topLevelItem(clicked);
+      entries->scrollToItem(other);
+      QTest::mouseClick(entries->viewport(), Qt::LeftButton, Qt::NoModifier, entries->visualItemRect(other).center());
+      EXPECT_TRUE(test::WaitFor([&] { return boxes_->shown.size() > boxes_before; }));
+      if (boxes_->shown.size() > boxes_before) EXPECT_EQ(boxes_->shown[boxes_before].title, "Not Found");
+      EXPECT_TRUE(test::WaitFor([&] { return zone->hasFocus(); })) << "the focus stayed away from the field";
+      QApplication::processEvents();
+      EXPECT_NE(entries->currentItem(), nullptr);
+      if (!entries->currentItem()) break;
+      EXPECT_EQ(entries->indexOfTopLevelItem(entries->currentItem()), current) << "the clicked line became current";
+      EXPECT_TRUE(entries->currentItem()->isSelected());
+      EXPECT_FALSE(other->isSelected());
+      EXPECT_EQ(zone->text(), stored_zone);
+      EXPECT_EQ(date->text(), stored_date) << "the fields show another entry";
+    }
+    test::Screenshot(dialog, "full_look_a_zone_entry_click_kept.png");
+    dialog.findChild<QPushButton*>("btnCancel")->click();
+    dialog.reject();
+    return 0;
+  });
+  ShowZoneTableDialog("Time Zone Tables");
+  EXPECT_TRUE(edited) << "the editor did not open";
+}
+
 // The Place Database (Chart > New, Place... with the place files as the source): "File Name",
 // "Records", "Selected", "City/State", "Country", "Longitude" and "Latitude" stand centred above
 // their fields; the zone field has no text of its own.
@@ -154,6 +215,56 @@ TEST_F(FullLookAPlaceDatabaseTextsStartTest, EachTextIsCentredAboveItsField) {
       EXPECT_NEAR(text_centre, f.left() + f.width() / 2.0, 2.0);
       EXPECT_LE(l.bottom(), f.top());
       EXPECT_LT(f.top() - l.bottom(), f.height()) << "the text stands well apart from its field";
+    }
+    dialog.findChild<QPushButton*>("CancelButton")->click();
+    return 0;
+  });
+  window_->Action("ChartCreate")->trigger();
+  EXPECT_TRUE(looked) << "Place... did not open the Place Database";
+}
+
+// The same window's hint "Use Ctrl + Mouse for multiple selections" stands centred below the place
+// list, at its first size and after the window is widened.
+TEST_F(FullLookAPlaceDatabaseTextsStartTest, SelectionHintIsCentredBelowTheList) {
+  ASSERT_TRUE(StartInstalled());
+  AtlasBinding().UseAtlas = false;
+  bool looked = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ShowActive(dialog);
+    if (dialog.objectName() == "ChartEntry") {
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("PlaceButton"), Qt::LeftButton);
+      dialog.findChild<QPushButton*>("CancelButton")->click();
+      return 0;
+    }
+    if (dialog.objectName() != "PlaceDB") return 0;
+    looked = true;
+    const QString hint_text = "Use Ctrl + Mouse for multiple selections";
+    QLabel* hint = nullptr;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+      if (l->text() == hint_text) hint = l;
+    auto* places = dialog.findChild<QWidget*>("Places");
+    EXPECT_TRUE(hint && places) << "no hint or no place list";
+    if (hint && places) {
+      for (int widen : {0, 240}) {
+        SCOPED_TRACE(testing::Message() << "window widened by " << widen << " px");
+        if (widen) {
+          dialog.resize(dialog.width() + widen, dialog.height());
+          QApplication::processEvents();
+        }
+        const QRect list(places->mapTo(&dialog, QPoint(0, 0)), places->size());
+        const QRect label(hint->mapTo(&dialog, QPoint(0, 0)), hint->size());
+        const QRect inner = hint->contentsRect();
+        const int text_width = hint->fontMetrics().horizontalAdvance(hint_text);
+        // Where the text is painted inside its label: from the left, or centred in it.
+        double text_left = label.left() + inner.left();
+        if (hint->alignment() & Qt::AlignHCenter) text_left += (inner.width() - text_width) / 2.0;
+        else if (hint->alignment() & Qt::AlignRight) text_left += inner.width() - text_width;
+        EXPECT_NEAR(text_left + text_width / 2.0, list.left() + list.width() / 2.0, 2.0);
+        EXPECT_GE(label.top(), list.bottom()) << "the hint stands below the list";
+        EXPECT_LT(label.top() - list.bottom(), 2 * hint->fontMetrics().height());
+      }
+      test::Screenshot(dialog, "full_look_a_place_database_hint.png");
     }
     dialog.findChild<QPushButton*>("CancelButton")->click();
     return 0;
@@ -246,6 +357,68 @@ TEST_F(FullLookADuplicateDeleteStartTest, NoCopyOfTheOldFileStays) {
   const QString name = QFileInfo(QString::fromStdString(path)).fileName();
   QStringList companions = QDir(folder).entryList(QStringList() << name + "*", QDir::Files | QDir::Hidden);
   EXPECT_EQ(companions, QStringList{name});
+}
+
+// Chart > Exit with an unsaved chart while the current chart file ("My Family.HYcht") is damaged:
+// Save in Unsaved Charts says "Invalid Chart File" and keeps the chart listed. The window of the
+// next Exit still names the file under Save Location (it stood there empty), and its Save asks for
+// another file, proposing none, rather than trying the damaged one again; the file is not touched.
+class FullLookAUnsavedDamagedTargetStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetChartFileChooser({});
+    if (window_) window_->SkipUnsavedCheck = true;
+    ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(FullLookAUnsavedDamagedTargetStartTest, AFailedSaveLeavesTheTargetNamed) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Kept Chart", "1 Jan 1990", "12:00 pm", ""});
+  const std::string family = FolderPath(kFolderCharts) + "My Family.HYcht";
+  const std::string damaged_bytes(700, 'x');
+  {
+    QFile out(QString::fromStdString(family));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(damaged_bytes.data(), static_cast<qint64>(damaged_bytes.size())),
+              static_cast<qint64>(damaged_bytes.size()));
+  }
+  int asked = 0;
+  std::string proposed = "none";
+  SetChartFileChooser([&](QWidget*, const std::string&, const std::string& name) {
+    ++asked;
+    proposed = name;
+    return std::string();  // cancelled
+  });
+  auto invalid_boxes = [this] {
+    return std::count_if(boxes_->shown.begin(), boxes_->shown.end(),
+                         [](const MessageRequest& m) { return m.title == "Invalid Chart File"; });
+  };
+  {
+    UnsavedChartsDialog dialog(UnsavedChartIds());
+    ASSERT_EQ(dialog.RowCount(), 1);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text(), "My Family.HYcht");
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    EXPECT_EQ(invalid_boxes(), 1);
+    EXPECT_EQ(dialog.RowCount(), 1) << "the chart that was not saved stays listed";
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text(), "My Family.HYcht");
+    dialog.reject();
+  }
+  // The next Exit's window.
+  {
+    UnsavedChartsDialog dialog(UnsavedChartIds());
+    ASSERT_EQ(dialog.RowCount(), 1);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text(), "My Family.HYcht") << "the Save Location is blank";
+    test::Screenshot(dialog, "full_look_a_unsaved_damaged_target.png");
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    EXPECT_EQ(asked, 1) << "Save did not ask for another file";
+    EXPECT_EQ(proposed, "") << "the damaged file was proposed";
+    EXPECT_EQ(invalid_boxes(), 1) << "the damaged file was tried again";
+    EXPECT_EQ(dialog.RowCount(), 1);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text(), "My Family.HYcht");
+    dialog.reject();
+  }
+  EXPECT_EQ(ReadWholeFile(family).value_or(""), damaged_bytes);
 }
 
 }  // namespace

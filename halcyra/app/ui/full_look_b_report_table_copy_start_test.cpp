@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/reports/report_window_hooks.h"
@@ -102,6 +104,35 @@ TEST_F(FullLookBReportTableCopyStartTest, APdfThatCannotBeWrittenIsSaidInTheProg
   EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "new.pdf")));
   QFile::setPermissions(QString::fromStdString(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   w.SkipUnsavedCheck = true;
+}
+
+// The first Copy... to a file in a fresh home: "Save Image to File As..." starts in the Reports &
+// Graphics folder, which is the user-files folder itself ("Halcyra User Files"), not a folder of
+// that name inside it.
+TEST_F(FullLookBReportTableCopyStartTest, TheFirstFileBoxStartsInReportsAndGraphics) {
+  ASSERT_TRUE(StartInstalled());
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Table Client", "1 Jan 2000", "12:00", "GMT"});
+  const QString reports = QDir(QString::fromStdString(FolderPath(kFolderReports))).absolutePath();
+  EXPECT_EQ(reports, QDir(QString::fromStdString(FolderPath(kFolderUserFiles))).absolutePath());
+  EXPECT_EQ(QFileInfo(reports).fileName(), "Halcyra User Files");
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  view.findChild<QTabWidget*>("TabStrip1")->setCurrentIndex(1);
+  view.findChild<QListWidget*>("lstPageObjects")->setCurrentRow(0);
+  QApplication::processEvents();
+  test::WhenModal("frmCopy", [](QWidget& dialog) {
+    static_cast<CopyImageDialog&>(dialog).ChooseCode(3);
+    dialog.findChild<QPushButton*>("btnOK")->click();
+  });
+  QString started_in;
+  test::WhenModal("SaveImageDialog", [&started_in](QWidget& dialog) {
+    started_in = QDir(static_cast<QFileDialog&>(dialog).directory()).absolutePath();
+    static_cast<QFileDialog&>(dialog).reject();
+  });
+  view.findChild<QPushButton*>("CopyButton")->click();
+  EXPECT_EQ(started_in, reports);
 }
 
 }  // namespace

@@ -8,13 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include <cstring>
 #include <functional>
@@ -164,6 +167,57 @@ TEST_F(FullLookFaultPrintCopiesStartTest, WithNoPrinterEveryCopyIsAPdfFileOfItsO
 
 TEST_F(FullLookFaultPrintCopiesStartTest, ToAPrinterThatPrintsToAFileEveryCopyIsAFileOfItsOwn) {
   PrintCopies(false);
+}
+
+// Chart > Print Chart...: the chosen colour option's caption is bold and the other's plain, after a
+// click on either and after Setup..., where the option follows the printer chosen (here one that
+// prints in colour, so "Color/&GreyScale" is chosen again whatever was chosen before).
+class FullLookBPrintDialogOptionsStartTest : public PrintStartTest {};
+
+TEST_F(FullLookBPrintDialogOptionsStartTest, TheChosenColourOptionAloneIsBold) {
+  ASSERT_TRUE(StartInstalled());
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Option Client", "1 Jan 2000", "12:00", "GMT"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ProgramPrinter().setOutputFileName(QString::fromStdString(home() + "setup.pdf"));
+  ProgramPrinter().setColorMode(QPrinter::Color);
+  bool looked = false;
+  WhenPrintDialogShows([&](PrintWait& dialog) {
+    looked = true;
+    auto* colour = dialog.findChild<QRadioButton*>("optColor0");
+    auto* black = dialog.findChild<QRadioButton*>("optColor1");
+    ASSERT_TRUE(colour && black);
+    auto expect_chosen_bold = [&](const char* when) {
+      SCOPED_TRACE(when);
+      EXPECT_EQ(colour->font().bold(), colour->isChecked()) << "Color/GreyScale";
+      EXPECT_EQ(black->font().bold(), black->isChecked()) << "Black Only";
+    };
+    QTest::mouseClick(black, Qt::LeftButton);
+    ASSERT_TRUE(black->isChecked());
+    expect_chosen_bold("Black Only clicked");
+    EXPECT_EQ(PrintColourDepth(), 2.0f);
+    // Setup... with its printer dialog closed as it stands.
+    bool set_up = false;
+    test::WhenReady([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                    [&set_up] {
+                      set_up = true;
+                      QApplication::activeModalWidget()->close();
+                    });
+    dialog.findChild<QPushButton*>("SetupButton")->click();
+    EXPECT_TRUE(set_up) << "Setup... showed no printer dialog";
+    EXPECT_TRUE(colour->isChecked()) << "a colour printer starts on Color/GreyScale";
+    expect_chosen_bold("after Setup...");
+    EXPECT_EQ(PrintColourDepth(), 16.0f);
+    test::Screenshot(dialog, "full_look_b_print_dialog_after_setup.png");
+    QTest::mouseClick(black, Qt::LeftButton);
+    expect_chosen_bold("Black Only clicked again");
+    QTest::mouseClick(colour, Qt::LeftButton);
+    expect_chosen_bold("Color/GreyScale clicked");
+    dialog.findChild<QPushButton*>("CancelButton")->click();
+  });
+  w.Action("PrintChart")->trigger();
+  EXPECT_TRUE(looked) << "Print Chart... showed no print dialog";
+  w.SkipUnsavedCheck = true;
 }
 
 // Two report jobs of 3 and 2 copies printed from Chart > Print Queue > Start, with the PDF file

@@ -105,8 +105,6 @@ UnsavedChartsDialog::UnsavedChartsDialog(const std::vector<int>& chart_ids, QWid
   target_name_ = s.ChartFileName + s.ChartFileExt;
   target_ext_ = s.ChartFileExt;
   target_folder_ = FolderPath(kFolderCharts);
-  // A chart file this program could not read is no place for the charts: Save asks for one.
-  if (ChartFileRefused(TargetPath())) target_name_.clear();
   lbl_file_->setText(Q(target_name_));
 
   for (int id : chart_ids) {
@@ -156,8 +154,12 @@ bool UnsavedChartsDialog::TargetExists() const {
   return !target_name_.empty() && QFileInfo(Q(TargetPath())).isFile();
 }
 
+bool UnsavedChartsDialog::TargetRefused() const { return !target_name_.empty() && ChartFileRefused(TargetPath()); }
+
 bool UnsavedChartsDialog::ChooseTarget(bool new_current_file) {
-  const std::string proposed = target_name_.empty() ? std::string() : StripExtension(target_name_) + target_ext_;
+  // A chart file this program could not read is never proposed.
+  const std::string proposed =
+      target_name_.empty() || TargetRefused() ? std::string() : StripExtension(target_name_) + target_ext_;
   const std::string chosen = ChooseChartFile(this, target_folder_, proposed);
   if (chosen.empty()) return false;
   target_name_ = FileNamePart(chosen);
@@ -195,6 +197,12 @@ void UnsavedChartsDialog::OnFile() {
 
 void UnsavedChartsDialog::OnSave() {
   if (!TargetExists()) {
+    OnFile();
+    return;
+  }
+  // A chart file this program could not read is no place for the charts: it stays named under Save
+  // Location, and Save asks for another file (as File... does) rather than trying it again.
+  if (TargetRefused()) {
     OnFile();
     return;
   }

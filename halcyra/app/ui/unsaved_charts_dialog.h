@@ -48,6 +48,8 @@ class UnsavedChartsDialog : public QDialog {
   void OnCancel();
   bool ChooseTarget(bool new_current_file);
   bool TargetExists() const;
+  // The target is a chart file this program could not read.
+  bool TargetRefused() const;
 
   QTreeWidget* list_ = nullptr;
   QGroupBox* frame_ = nullptr;

@@ -103,12 +103,21 @@ class WholeLinesDelegate : public DynamicLineDelegate {
 // does would go wrong there. A scroll shifts the drawn pixels and redraws only the strip that came
 // in, which would leave the blank foot where the first incoming line now stands: every line is drawn
 // again instead. And a press on the foot would pick the cut line and scroll it into view: it picks
-// nothing.
+// nothing. A click in the scroll bar's track moves a page less one line, as Page Down does, so that
+// the line at the edge stays in view.
 class EventLineList : public QListWidget {
  public:
   explicit EventLineList(QWidget* parent) : QListWidget(parent) {}
 
  protected:
+  void updateGeometries() override {
+    // The list sets its scroll range and page from the whole lines that fit; the page is taken
+    // again here, after it, at every layout.
+    QListWidget::updateGeometries();
+    const int line = sizeHintForRow(0);
+    if (line <= 0) return;
+    verticalScrollBar()->setPageStep(std::max(1, viewport()->height() / line - 1));
+  }
   void scrollContentsBy(int dx, int dy) override {
     QListWidget::scrollContentsBy(dx, dy);
     if (dy != 0) viewport()->update();

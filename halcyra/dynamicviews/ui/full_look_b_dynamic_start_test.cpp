@@ -18,6 +18,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <optional>
@@ -484,6 +489,71 @@ TEST_F(FullLookBDynamicStartTest, EventListDrawsOnlyWholeLines) {
   }
   EXPECT_GT(cut_lines_seen, 0);
   test::Screenshot(*events, "full_look_b_event_list_whole_lines.png");
+}
+
+// The event list's scroll bar: a click in its track below the thumb moves the list by a page less
+// one line, so that the page's last line stands first; scrolled to its end, the report's last line
+// is the page's last whole line, not the first; a wheel notch there leaves the list where it is.
+TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineAndStopsAtTheLastLine) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 2, true);
+  ASSERT_NE(events, nullptr);
+  QListWidget* list = events->List();
+  const int count = list->count();
+  ASSERT_GT(count, 40);
+  const int row = list->sizeHintForRow(0);
+  ASSERT_GT(row, 4);
+  QScrollBar* bar = list->verticalScrollBar();
+  auto top_line = [list] { return list->indexAt(QPoint(4, 1)).row(); };
+  // Whole pages and a page with a cut line below its last whole line (the window is no lower
+  // than its least height).
+  const int lines = list->viewport()->height() / row + 4;
+  for (int extra : {0, row / 2}) {
+    SCOPED_TRACE(testing::Message() << "a page of " << lines << " lines and " << extra << " px");
+    events->resize(events->width(), events->height() + lines * row + extra - list->viewport()->height());
+    QApplication::processEvents();
+    const int page_lines = list->viewport()->height() / row;
+    ASSERT_GE(page_lines, 4);
+    list->scrollToTop();
+    QApplication::processEvents();
+    ASSERT_EQ(top_line(), 0);
+
+    // A click in the track below the thumb.
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.subControls = QStyle::SC_All;
+    const QRect below = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+    ASSERT_TRUE(below.isValid() && below.height() > 2) << "no track below the thumb";
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(below.center().x(), below.top() + 2));
+    QApplication::processEvents();
+    EXPECT_EQ(top_line(), page_lines - 1) << "page of " << page_lines << " lines";
+
+    // The end of the list: the last line is the page's last whole line.
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(top_line(), count - page_lines) << "page of " << page_lines << " lines";
+    const QRect last = list->visualItemRect(list->item(count - 1));
+    EXPECT_LE(last.bottom(), list->viewport()->height() - 1) << "the last line is cut";
+    EXPECT_GE(last.top(), (page_lines - 1) * row) << "blank lines below the last line";
+    // A wheel notch towards the user at the end leaves the list there.
+    const int at_end = bar->value();
+    QTest::mouseMove(list->viewport(), QPoint(4, row));
+    QWheelEvent wheel(QPointF(4, row), list->viewport()->mapToGlobal(QPointF(4, row)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), at_end);
+    EXPECT_EQ(top_line(), count - page_lines);
+  }
+  test::Screenshot(*events, "full_look_b_event_list_at_its_end.png");
 }
 
 }  // namespace

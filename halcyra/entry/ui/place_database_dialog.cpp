@@ -175,7 +175,10 @@ PlaceDatabaseDialog::PlaceDatabaseDialog(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 12; ++i) buttons->addWidget(order[i], i / 2, i % 2);
   auto* left = new QVBoxLayout;
   left->addWidget(Places, 1);
-  left->addWidget(new QLabel("Use Ctrl + Mouse for multiple selections", this));
+  auto* selection_hint = new QLabel("Use Ctrl + Mouse for multiple selections", this);
+  selection_hint->setObjectName("SelectionHint");
+  selection_hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  left->addWidget(selection_hint);
   auto* right = new QVBoxLayout;
   right->addLayout(fields);
   right->addWidget(NameOrder);

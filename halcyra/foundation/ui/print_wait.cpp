@@ -143,14 +143,11 @@ PrintWait::PrintWait(QWidget* parent) : QDialog(parent) {
   connect(queue_, &QPushButton::clicked, this, &PrintWait::QueueJob);
   connect(setup_, &QPushButton::clicked, this, &PrintWait::Setup);
   connect(cancel_, &QPushButton::clicked, this, &PrintWait::CancelPressed);
-  auto bold_choice = [this] {
-    SelectColourMode(false);
-    QFont bold = font(), plain = font();
-    bold.setBold(true);
-    colour_->setFont(colour_->isChecked() ? bold : plain);
-    black_->setFont(black_->isChecked() ? bold : plain);
-  };
-  connect(colour_, &QRadioButton::toggled, this, bold_choice);
+  // The chosen option's caption is bold, however it was chosen: by a click, or by Setup... following
+  // the printer.
+  BoldWhileChecked(colour_);
+  BoldWhileChecked(black_);
+  connect(colour_, &QRadioButton::toggled, this, [this] { SelectColourMode(false); });
   SetPrintStatusSink([this](const std::string& text) { ShowStatus(text); });
   SelectColourMode(true);
 }
@@ -180,8 +177,6 @@ void PrintWait::SelectColourMode(bool from_printer) {
     const QPrinterInfo info(ProgramPrinter());
     bool colour = true;
     if (!info.isNull()) colour = info.supportedColorModes().contains(QPrinter::Color);
-    QSignalBlocker block_colour(colour_);
-    QSignalBlocker block_black(black_);
     colour_->setChecked(colour);
     black_->setChecked(!colour);
   }
