@@ -1,5 +1,5 @@
-// The personal atlas as a user meets it: Chart > New, Place... with the atlas as the source,
-// Add/Del Places..., and a "kvpa.dat" in the Places folder before the start.
+// The atlas look-up window and the personal atlas as a user meets them: Chart > New, Place... with
+// the atlas as the source, Add/Del Places..., and a "kvpa.dat" in the Places folder before the start.
 
 #include <gtest/gtest.h>
 
@@ -189,6 +189,30 @@ TEST_F(FullLookAPersonalAtlasStartTest, AnUnknownNamedPlaceGivesTheDefaultPlaces
           add.findChild<QPushButton*>("btnCancel")->click();
         }}});
   EXPECT_TRUE(added) << "Add New did not open its window";
+}
+
+// Enter in the Place field looks the typed place up, as Lookup does (a personal atlas place here),
+// and the window stays.
+class FullLookAAtlasPlaceEnterStartTest : public FullLookAPersonalAtlasStartTest {};
+
+TEST_F(FullLookAAtlasPlaceEnterStartTest, EnterInThePlaceFieldLooksItUp) {
+  WriteKvpa("PlainOne            \tJapan               \t35.5\t-139.5\t0\t0\r\n");
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  bool looked = false;
+  ThroughTheAtlasWindow({{"AtlasData", [&](QDialog& atlas) {
+                            looked = true;
+                            auto* place = atlas.findChild<QLineEdit*>("Place");
+                            auto* city = atlas.findChild<QLabel*>("City");
+                            place->setFocus(Qt::MouseFocusReason);
+                            place->selectAll();
+                            QTest::keyClicks(place, "PlainOne, Japan");
+                            QTest::keyClick(place, Qt::Key_Return);
+                            EXPECT_TRUE(test::WaitFor([&] { return city->text() == "PlainOne"; }))
+                                << "Enter did not look the place up: " << city->text().toStdString();
+                            EXPECT_TRUE(atlas.isVisible());
+                            atlas.reject();
+                          }}});
+  EXPECT_TRUE(looked);
 }
 
 }  // namespace
