@@ -173,6 +173,8 @@ AtlasLookupDialog::AtlasLookupDialog(QWidget* parent) : QDialog(parent) {
   connect(radius, &QPushButton::clicked, this, &AtlasLookupDialog::OnRadiusSearch);
   connect(add, &QPushButton::clicked, this, &AtlasLookupDialog::OnPersonalAtlas);
   for (QLineEdit* edit : {place_, date_, time_}) edit->installEventFilter(this);
+  // Enter in the place looks it up (Lookup is the window's default button).
+  LetEnterPressDefault(place_);
   // Leaving the date or time, and Enter in it, checks it once.
   FieldLeave::Watch(date_, [this](QWidget*) { LeaveDate(); });
   FieldLeave::Watch(time_, [this](QWidget*) { LeaveTime(); });

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <vector>
 
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_file.h"
@@ -84,6 +85,8 @@ void PersonalAtlasDialog::Reload() {
     item->setData(Qt::UserRole, static_cast<int>(i));
   }
   if (list_->count() > 0) list_->setCurrentRow(0);
+  // The details are the highlighted entry's: with no entry left there are none.
+  else details_->clear();
   delete_->setEnabled(list_->currentRow() >= 0);
 }
 
@@ -112,8 +115,10 @@ void PersonalAtlasDialog::AddNew() {
 void PersonalAtlasDialog::DeleteHighlighted() {
   const int row = list_->currentRow();
   if (row < 0) return;
+  // A deletion the file does not take is not kept: the table stays as the file has it.
+  const std::vector<PersonalAtlasEntry> before = PersonalAtlasTable();
   DeletePersonalAtlasEntry(list_->item(row)->data(Qt::UserRole).toInt());
-  WritePersonalAtlas();
+  if (!WritePersonalAtlas()) PersonalAtlasTable() = before;
   Reload();
 }
 
@@ -303,7 +308,6 @@ void PersonalPlaceAddDialog::ApplyZoneMode() {
       ShowMessage("\"" + TrimBlanks(place_tz_->text().toStdString()) +
                       "\" was not found in Halcyra's atlas. Please specify a place which is already in the atlas.",
                   kMbOk | kMbIconExclamation, "Halcyra");
-      return;
     }
   } else {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -314,7 +318,8 @@ void PersonalPlaceAddDialog::ApplyZoneMode() {
     QApplication::restoreOverrideCursor();
     p.PlaceZoneSource = kZoneSourceAtlas;
   }
-  p.Zone = ZoneNow(p, ZoneRecord{});
+  // Without atlas codes (a place the atlas does not know) this is the default place's zone.
+  p.Zone = ZoneNow(p, DefaultPlace().Zone);
   zone_->setText(QString::fromStdString(ZoneText(p.Zone)));
 }
 
@@ -322,8 +327,10 @@ void PersonalPlaceAddDialog::Add() {
   entry_.place.Place = TrimBlanks(place_->text().toStdString());
   entry_.place.Country = TrimBlanks(country_->text().toStdString());
   if (zone_mode_ == 2) ApplyZoneMode();
+  // An addition the file does not take is not kept either.
+  const std::vector<PersonalAtlasEntry> before = PersonalAtlasTable();
   AddToPersonalAtlas(entry_);
-  WritePersonalAtlas();
+  if (!WritePersonalAtlas()) PersonalAtlasTable() = before;
   accept();
 }
 

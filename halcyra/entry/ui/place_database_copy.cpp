@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,10 +32,15 @@ PlaceCopyDialog::PlaceCopyDialog(QWidget* parent) : QDialog(parent) {
   OKButton->setObjectName("OKButton");
   CancelButton = new QPushButton("&Cancel", this);
   CancelButton->setObjectName("CancelButton");
+  // Each caption stands centred over the box it names.
+  auto* from_caption = new QLabel("Copy From", this);
+  from_caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  auto* to_caption = new QLabel("Copy To", this);
+  to_caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel("Copy From", this));
+  left->addWidget(from_caption);
   left->addWidget(FromLabel);
-  left->addWidget(new QLabel("Copy To", this));
+  left->addWidget(to_caption);
   left->addWidget(File1, 1);
   auto* right = new QVBoxLayout;
   right->addWidget(OKButton);
@@ -48,10 +54,23 @@ PlaceCopyDialog::PlaceCopyDialog(QWidget* parent) : QDialog(parent) {
   connect(File1, &QListWidget::itemDoubleClicked, this, [this] {
     if (OKButton->isEnabled()) OkClicked();
   });
+  // Enter in the list is the list's own: it copies when OK may, and never reaches a button.
+  File1->installEventFilter(this);
   connect(OKButton, &QPushButton::clicked, this, &PlaceCopyDialog::OkClicked);
   connect(btnCreate, &QPushButton::clicked, this, &PlaceCopyDialog::CreateClicked);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   Refresh();
+}
+
+bool PlaceCopyDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == File1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (OKButton->isEnabled()) OkClicked();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void PlaceCopyDialog::Refresh() {
@@ -76,7 +95,9 @@ void PlaceCopyDialog::FileChosen() {
 void PlaceCopyDialog::OkClicked() {
   const QListWidgetItem* item = File1->currentItem();
   if (!item || !OKButton->isEnabled()) return;
-  CopySelectedPlaces(item->text().toStdString(), PlaceDatabaseWindow().SelectedPositions());
+  // Cancel at the first question, or a file that cannot be opened, leaves the window up for
+  // another choice; it closes once the copying has run.
+  if (CopySelectedPlaces(item->text().toStdString(), PlaceDatabaseWindow().SelectedPositions()) < 0) return;
   accept();
 }
 

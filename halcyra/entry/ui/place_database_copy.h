@@ -23,6 +23,9 @@ class PlaceCopyDialog : public QDialog {
   QPushButton* btnCreate = nullptr;
   QPushButton* OKButton = nullptr;
   QPushButton* CancelButton = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Shows the copy dialog modally for the Place Database's selection.

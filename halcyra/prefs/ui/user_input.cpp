@@ -177,7 +177,9 @@ void UserInput::Prepare(const UserInputRequest& request) {
     default:
       break;
   }
-  const bool listed = InputMode == kInputSearch || InputMode == kInputProgRate || InputMode == kInputDirRate;
+  // A search starts from the caller's text (the finds start empty, a search of the files from its
+  // own last text); the earlier searches are in the list.
+  const bool listed = InputMode == kInputProgRate || InputMode == kInputDirRate;
   if (listed && cmbUserText->count() > 0) {
     cmbUserText->setCurrentIndex(0);
   } else {
