@@ -1,7 +1,9 @@
 #include "halcyra/foundation/drawing_scope.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/request_scope.h"
@@ -25,6 +27,9 @@ struct DrawingState {
   int boxes_up = 0;          // boxes up, over a drawing or not
   int requests = 0;          // requests under way, the outermost first
   bool request_drawn = false;  // the request under way has begun its drawing number
+  int window_system = 0;     // redraws the window system asked for under way
+  int told_drawing = 0;      // the drawing whose kept messages were told last
+  std::vector<MessageRequest> told;  // those messages, for as long as that drawing is the last
   bool showing = false;      // the kept messages are being shown, or will be after the work
   bool deferred = false;     // their turn came while another box was up: they follow it
   std::deque<KeptMessage> kept;
@@ -47,6 +52,12 @@ void ShowKeptMessages() {
   while (!s.kept.empty()) {
     const KeptMessage next = std::move(s.kept.front());
     s.kept.pop_front();
+    // Remembered past its box: a window drawing again for the same request does not tell it again.
+    if (next.drawing != s.told_drawing) {
+      s.told.clear();
+      s.told_drawing = next.drawing;
+    }
+    s.told.push_back(next.request);
     MessageBackend& backend = CurrentMessageBackend();
     backend.RestoreArrowCursor();
     if (next.beep) BeepIfEnabled();
@@ -66,8 +77,11 @@ DrawingScope::DrawingScope() {
   entered_ = !(s.depth > 0 && s.boxes_over > 0);
   if (!entered_) return;
   if (s.depth++ > 0) return;
-  // The drawings of one request share the number of its first.
-  if (s.requests == 0 || !s.request_drawn) ++s.drawing;
+  // The drawings of one request share the number of its first. A redraw the window system asked
+  // for outside a request (a window the last one showed, sized or brought forward) shares the
+  // number of the drawing before it.
+  const bool shares = s.requests > 0 ? s.request_drawn : s.window_system > 0;
+  if (!shares) ++s.drawing;
   if (s.requests > 0) s.request_drawn = true;
 }
 
@@ -97,6 +111,10 @@ RequestScope::~RequestScope() {
   ShowKeptAfterWork();
 }
 
+WindowSystemRedraw::WindowSystemRedraw() { ++State().window_system; }
+
+WindowSystemRedraw::~WindowSystemRedraw() { --State().window_system; }
+
 bool DrawingUnderWay() { return State().depth > 0; }
 
 bool DrawingMessagesWaiting() { return State().showing || !State().kept.empty(); }
@@ -105,12 +123,15 @@ bool KeepUntilDrawingEnds(const MessageRequest& request, bool beep) {
   DrawingState& s = State();
   const bool informs = request.style < 0 || (request.style & 0x0F) == 0;
   if (s.depth == 0 || !informs || !request.check_text.empty()) return false;
-  // A file that each object of a page reads (a chart's point file) is told once for the drawing.
+  // A file that each object of a page reads (a chart's point file) is told once for the drawing,
+  // whether it waits or has been told already.
+  const auto same = [&request](const MessageRequest& other) {
+    return other.prompt == request.prompt && other.title == request.title && other.style == request.style;
+  };
   for (const KeptMessage& waiting : s.kept) {
-    if (waiting.drawing == s.drawing && waiting.request.prompt == request.prompt &&
-        waiting.request.title == request.title && waiting.request.style == request.style)
-      return true;
+    if (waiting.drawing == s.drawing && same(waiting.request)) return true;
   }
+  if (s.told_drawing == s.drawing && std::any_of(s.told.begin(), s.told.end(), same)) return true;
   // Shown later, when another window may be active: it belongs to the window drawing now.
   s.kept.push_back({request, beep, MessageOwnerNow(), s.drawing});
   return true;

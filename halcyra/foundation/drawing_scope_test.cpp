@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/request_scope.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -155,6 +156,52 @@ TEST_F(DrawingScopeTest, TheSameMessageIsToldOnceADrawingAndKeptMessagesFollowAB
   EXPECT_EQ(b.most_up, 1) << "a kept message stood over the box that was up";
   b.Turn();
   EXPECT_EQ(Prompts(b), (std::vector<std::string>{"at once", empty, "other", empty}));
+  EXPECT_EQ(b.most_up, 1);
+  EXPECT_FALSE(DrawingMessagesWaiting());
+}
+
+// The windows a request showed draw again when the window system sizes or activates them: while its
+// box is up (the chart view sized by the window manager) and after it has been answered (the report
+// window handed the keyboard on the way back). Those drawings are the request's and tell nothing
+// it told; a message it did not meet is still told; the user's next request tells it again.
+TEST_F(DrawingScopeTest, RedrawsTheWindowSystemAsksForAfterARequestDoNotTellItsMessagesAgain) {
+  EventLoopBackend& b = UseEventLoopBackend();
+  const char* empty = "Point file empty.pts is empty.";
+  auto draw = [&](const char* prompt) {
+    const DrawingScope page;
+    ShowMessage(prompt, kMbIconExclamation, "Empty File");
+  };
+  auto window_system_redraw = [&](const char* prompt) {
+    const WindowSystemRedraw redraw;
+    draw(prompt);
+  };
+  draw(empty);  // the request: View > Current Chart
+  b.during_box = [&] {
+    window_system_redraw(empty);
+    b.Turn();
+  };
+  b.Turn();  // its box, with the chart view sized meanwhile
+  window_system_redraw(empty);  // after it, the report window activated
+  b.Turn();
+  EXPECT_EQ(Prompts(b), (std::vector<std::string>{empty})) << "one request told the empty file more than once";
+
+  window_system_redraw("damaged");  // something the request did not meet
+  b.Turn();
+  EXPECT_EQ(Prompts(b), (std::vector<std::string>{empty, "damaged"}));
+
+  // The user's next requests: a drawing of its own, one that several windows answer.
+  draw(empty);
+  b.Turn();
+  {
+    const RequestScope request;
+    draw(empty);
+    window_system_redraw(empty);
+    draw(empty);
+  }
+  b.Turn();
+  window_system_redraw(empty);
+  b.Turn();
+  EXPECT_EQ(Prompts(b), (std::vector<std::string>{empty, "damaged", empty, empty}));
   EXPECT_EQ(b.most_up, 1);
   EXPECT_FALSE(DrawingMessagesWaiting());
 }

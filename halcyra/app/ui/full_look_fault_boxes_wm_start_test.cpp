@@ -1,6 +1,8 @@
 // Under a real window manager, from a fresh home, the boxes of one request and the window in front
 // after them: an empty point file chosen for the chart while the chart view is open is told once,
-// and the main window the choice was made in stays in front of the chart view; a chart search of a
+// and the main window the choice was made in stays in front of the chart view; with the report
+// window open too, each later request (a display switch, View > Current Chart, the chart view's
+// ReDraw) is told once and leaves the window asked for in front; a chart search of a
 // file with more charts than 16-bit counts reach stops at the match limit with its box, after which
 // the results window is in front of the search dialog.
 //
@@ -14,6 +16,7 @@
 #include <QPushButton>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -95,20 +98,58 @@ TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_AnEmptyPointFileMetByTheReport
   QWidget* report = ShownWindowNamed("ReportView");
   ASSERT_NE(report, nullptr) << "no report window";
 
-  // Back in the main window, each request with the report window open is told once.
+  // With the report window open, each request is told once, and the window it asked for is in front
+  // after the box: the report window's redraw when the window manager hands it the keyboard on the
+  // way is part of the request, not a request of its own.
   struct Request {
     const char* what;
-    const char* action;
+    std::function<QWidget*()> ask;  // makes the request; the window the user asked for
   };
-  for (const Request& request : {Request{"Display Options > Aspect Lines", "AspLines"}}) {
+  const Request requests[] = {
+      {"Display Options > Aspect Lines",
+       [&]() -> QWidget* {
+         if (!test::ActivateAsUser(w)) return nullptr;
+         w.Action("AspLines")->trigger();
+         return &w;
+       }},
+      {"View > Current Chart (Ctrl+C)",
+       [&]() -> QWidget* {
+         if (!test::ActivateAsUser(w)) return nullptr;
+         w.Action("ViewChart")->trigger();
+         return ShownWindowNamed("ChartView");
+       }},
+      {"View > Current Chart (Ctrl+C) again",
+       [&]() -> QWidget* {
+         if (!test::ActivateAsUser(w)) return nullptr;
+         w.Action("ViewChart")->trigger();
+         return ShownWindowNamed("ChartView");
+       }},
+      {"ReDraw in the chart view",
+       [&]() -> QWidget* {
+         QWidget* view = ShownWindowNamed("ChartView");
+         if (!view || !test::ActivateAsUser(*view)) return nullptr;
+         view->findChild<QPushButton*>("ReDrawButton")->click();
+         return view;
+       }},
+      {"Display Options > Aspect Lines beside the chart view",
+       [&]() -> QWidget* {
+         if (!test::ActivateAsUser(w)) return nullptr;
+         w.Action("AspLines")->trigger();
+         return &w;
+       }},
+  };
+  for (const Request& request : requests) {
     SCOPED_TRACE(request.what);
-    ASSERT_TRUE(test::ActivateAsUser(w));
     BoxAnswerer boxes;
-    w.Action(request.action)->trigger();
-    SettledActiveWindow();
+    QWidget* asked = request.ask();
+    ASSERT_NE(asked, nullptr) << "the window asked in or for is not there";
+    const unsigned long active = SettledActiveWindow();
     ASSERT_FALSE(boxes.titles.empty()) << "the empty point file was not told";
     EXPECT_EQ(boxes.titles.size(), 1u) << "one request is told more than once";
     for (const std::string& title : boxes.titles) EXPECT_EQ(title, "Empty File");
+    EXPECT_EQ(active, IdOf(*asked)) << "after the box " << WindowName(active) << " is active, not "
+                                    << WindowName(IdOf(*asked));
+    EXPECT_TRUE(StackedAbove(*asked, *report)) << "the report window is in front of " << WindowName(IdOf(*asked));
   }
 }
 

@@ -55,6 +55,7 @@
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/request_scope.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -1172,6 +1173,9 @@ void ChartView::Quit() {
 
 void ChartView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // Sized by the window manager once it is shown, or as a box over it comes and goes: the page
+  // drawn again is part of the request that showed it.
+  const WindowSystemRedraw resized;
   Layout();
 }
 
@@ -1236,6 +1240,7 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event) {
     // The wheel or dial choice is the program's: another window (the animation, File Management)
     // changed it while this one stood open, and the page shown was drawn for the other choice.
     ShowWheelOrDialChoice(*ui_);
+    const WindowSystemRedraw activated;
     if (ViewEntry(SelectedEntry())) Redraw();
     return false;
   }

@@ -13,6 +13,7 @@
 
 #include "halcyra/foundation/drawing_scope.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/request_scope.h"
 #include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/wheel/svg_fonts.h"
 #include <QButtonGroup>
@@ -499,7 +500,11 @@ void ReportView::Activate(bool afresh) {
 
 void ReportView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) Activate();
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible()) return;
+  // Handed the keyboard (on the way back from a box the last request met, too): what is drawn
+  // again here is part of that request.
+  const WindowSystemRedraw activated;
+  Activate();
 }
 
 void ReportView::ReDisplay() {
@@ -523,6 +528,7 @@ void ReportView::UpdateScrollRange() {
 void ReportView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   UpdateScrollRange();
+  const WindowSystemRedraw resized;
   if (ShowsTabulations()) RedrawTabulation();
 }
 
