@@ -1,0 +1,115 @@
+// Windows that several commands share, on the real start-up with a fresh HALCYRA_HOME, as a user
+// meets them: the return choice window keeps its designed size as its least and the size the user
+// gave it for the rest of the run, with its buttons on the panel at the bottom in both of its
+// uses.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/aspects/ui/aspect_set_editor.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/primary/ui/rectify_dialog.h"
+#include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/subsidiary/ui/return_select_window.h"
+#include "platform/ui/screen_fit.h"
+#include "tests/wait_for.h"
+
+namespace hy::test {
+namespace {
+
+class FullLookASharedWindowsStartTest : public ProgramRunTest {
+ protected:
+  void TearDown() override {
+    ReturnSelectWindow::Runner() = {};
+    SetAspectEditorRunner({});
+    ProgramRunTest::TearDown();
+  }
+  // Where a child sits in its window.
+  static QRect In(QWidget& window, QWidget* child) {
+    return QRect(child->mapTo(&window, QPoint(0, 0)), child->size());
+  }
+};
+
+TEST_F(FullLookASharedWindowsStartTest, TheReturnChoiceWindowKeepsItsDesignedSizeAndItsPanelAtTheBottom) {
+  ASSERT_TRUE(StartInstalled());
+  CastThroughChartNew(*window_, {"Test One", "1 Jan 2000", "12:00", "GMT 0:00"});
+  ASSERT_EQ(window_->GetChartCount(), 1);
+  ReturnSearchHooks& hooks = ReturnWindowHooks();
+  ASSERT_TRUE(hooks.progress && hooks.choose_list && hooks.hide);
+
+  // The progress of a search: the buttons on the panel at the very bottom, the list above it.
+  hooks.progress("Calculating Return 1 of 3\r\nPlease Wait...");
+  ReturnSelectWindow* w = ReturnSelectInstance();
+  ASSERT_TRUE(w && w->isVisible());
+  QApplication::processEvents();
+  const QSize designed = w->size();
+  auto panel_at_bottom = [&](const char* where) {
+    QWidget* panel = w->findChild<QWidget*>("picPanel");
+    QWidget* ok = w->findChild<QWidget*>("OKButton");
+    QWidget* list = w->findChild<QWidget*>("ReturnList");
+    const QRect p = In(*w, panel), b = In(*w, ok), l = In(*w, list);
+    EXPECT_LE(w->height() - p.bottom(), 16) << where << ": the panel ends " << w->height() - p.bottom()
+                                            << " px above the window's bottom";
+    EXPECT_LE(p.height(), panel->sizeHint().height()) << where << ": the panel is stretched";
+    EXPECT_TRUE(p.contains(b)) << where;
+    EXPECT_TRUE(list->isVisible()) << where;
+    // Between the two only the line that tells how to choose several.
+    const int multi = w->findChild<QWidget*>("lblMultiSelect")->height();
+    EXPECT_LT(l.bottom(), p.top()) << where;
+    EXPECT_LE(p.top() - l.bottom(), multi + 16) << where << ": a gap between the list and the panel";
+  };
+  panel_at_bottom("progress");
+  Screenshot(*w, "return_choice_progress.png");
+
+  // Dragged smaller than designed it stays at its designed size; dragged taller it takes the height.
+  w->resize(designed.width(), designed.height() - 36);
+  EXPECT_EQ(w->size(), designed);
+  EXPECT_EQ(w->minimumSize(), designed);
+  w->resize(designed.width(), designed.height() + 80);
+  QApplication::processEvents();
+  EXPECT_EQ(w->height(), designed.height() + 80);
+  panel_at_bottom("progress, taller");
+  hooks.hide();
+
+  // The choice that follows shows at the height the user gave it, and keeps it to the next one.
+  int shown_height = 0;
+  ReturnSelectWindow::Runner() = [&](ReturnSelectWindow& choice) {
+    choice.show();
+    QApplication::processEvents();
+    shown_height = choice.height();
+    panel_at_bottom("choice");
+    Screenshot(choice, "return_choice_list.png");
+    choice.hide();
+    return static_cast<int>(QDialog::Accepted);
+  };
+  std::vector<int> chosen;
+  ChoiceListRequest request;
+  request.caption = "Return Selection";
+  request.lines = {"31 Dec 2000\tSolar Return", "31 Dec 2001\tSolar Return", "31 Dec 2002\tSolar Return"};
+  EXPECT_TRUE(hooks.choose_list(request, chosen));
+  EXPECT_EQ(shown_height, designed.height() + 80);
+  EXPECT_TRUE(hooks.choose_list(request, chosen));
+  EXPECT_EQ(shown_height, designed.height() + 80);
+}
+
+}  // namespace
+}  // namespace hy::test
