@@ -1,7 +1,8 @@
 // Windows that several commands share, on the real start-up with a fresh HALCYRA_HOME, as a user
 // meets them: the return choice window keeps its designed size as its least and the size the user
 // gave it for the rest of the run, with its buttons on the panel at the bottom in both of its
-// uses.
+// uses; the aspect-set editor keeps its layout and its captions when the orbs go by sign only, shows
+// the point ratios whole and stays on the screen when it is expanded.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -109,6 +110,52 @@ TEST_F(FullLookASharedWindowsStartTest, TheReturnChoiceWindowKeepsItsDesignedSiz
   EXPECT_EQ(shown_height, designed.height() + 80);
   EXPECT_TRUE(hooks.choose_list(request, chosen));
   EXPECT_EQ(shown_height, designed.height() + 80);
+}
+
+TEST_F(FullLookASharedWindowsStartTest, TheAspectSetEditorKeepsItsLayoutAndCaptionsWithOrbsBySignOnly) {
+  ASSERT_TRUE(StartInstalled());
+  bool edited = false;
+  SetAspectEditorRunner([&](AspectSetEditor& editor) {
+    edited = true;
+    editor.show();
+    QApplication::processEvents();
+    if (!editor.AdvancedShown()) editor.findChild<QPushButton*>("btnAdvanced")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.AdvancedShown());
+    // The expanded window on the 800 by 600 screen, its frame included.
+    const QRect screen = editor.screen()->availableGeometry();
+    const QRect frame = FrameAllowedRound(editor.geometry());
+    EXPECT_TRUE(screen.contains(frame)) << "window at " << editor.y() << ", " << editor.height() << " high";
+
+    const char* watched[] = {"FileName", "FileDesc", "Aspects", "AspectNam", "Points", "txtRatio", "frm1"};
+    std::vector<QRect> before;
+    for (const char* name : watched) before.push_back(In(editor, editor.findChild<QWidget*>(name)));
+    const QSize size = editor.size();
+    editor.findChild<QRadioButton*>("optOrbType2")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor.findChild<QWidget*>("AspOrb0")->isVisible());
+    EXPECT_EQ(editor.size(), size);
+    for (std::size_t i = 0; i < std::size(watched); ++i)
+      EXPECT_EQ(In(editor, editor.findChild<QWidget*>(watched[i])), before[i]) << watched[i] << " moved";
+    // The grid's captions stay.
+    for (const char* name : {"lblOrbHead0", "lblOrbHead1", "lblOrbHead2", "lblOrbHead3", "lblKind0", "lblKind1",
+                             "lblKind2"})
+      EXPECT_TRUE(editor.findChild<QLabel*>(name)->isVisible()) << name;
+    EXPECT_EQ(editor.findChild<QLabel*>("lblKind2")->text(), "Tran");
+
+    // Every ratio whole beside the scroll bar.
+    auto* points = editor.findChild<QTreeWidget*>("Points");
+    const QString ratio = points->topLevelItem(0)->text(1);
+    EXPECT_EQ(ratio, "1.00000");
+    const int right = points->columnWidth(0) + points->columnWidth(1);
+    EXPECT_LE(right, points->viewport()->width());
+    EXPECT_GE(points->columnWidth(1), points->fontMetrics().horizontalAdvance(ratio) + 4);
+    Screenshot(editor, "aspect_editor_sign_only.png");
+    return 0;
+  });
+  AnswerFileManager("", nullptr, [](FileManagerDialog& d) { d.findChild<QPushButton*>("EditButton")->click(); });
+  window_->Action("Aspects1")->trigger();
+  EXPECT_TRUE(edited);
 }
 
 }  // namespace
