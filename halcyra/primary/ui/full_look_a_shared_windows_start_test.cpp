@@ -2,7 +2,8 @@
 // meets them: the return choice window keeps its designed size as its least and the size the user
 // gave it for the rest of the run, with its buttons on the panel at the bottom in both of its
 // uses; the aspect-set editor keeps its layout and its captions when the orbs go by sign only, shows
-// the point ratios whole and stays on the screen when it is expanded.
+// the point ratios whole and stays on the screen when it opens expanded; Rectify Assist shows the
+// MC and Ascendant with their signs' symbols and reads them back unchanged.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -156,6 +157,50 @@ TEST_F(FullLookASharedWindowsStartTest, TheAspectSetEditorKeepsItsLayoutAndCapti
   AnswerFileManager("", nullptr, [](FileManagerDialog& d) { d.findChild<QPushButton*>("EditButton")->click(); });
   window_->Action("Aspects1")->trigger();
   EXPECT_TRUE(edited);
+}
+
+TEST_F(FullLookASharedWindowsStartTest, RectifyAssistShowsTheAnglesWithTheSignSymbolsAndReadsThemBack) {
+  ASSERT_TRUE(StartInstalled());
+  CastThroughChartNew(*window_, {"Test One", "1 Jan 2000", "12:00", "GMT 0:00"});
+  ASSERT_EQ(window_->GetChartCount(), 1);
+  const ChartSlot& chart = ChartTable(CurrentChart());
+  const double mc = chart.Longitude[23], asc = chart.Longitude[22];
+  window_->Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<RectifyDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    for (const auto& [field, longitude] : {std::pair{2, mc}, std::pair{3, asc}}) {
+      const QString text = d->Field(field)->text();
+      const int sign = static_cast<int>(std::floor(longitude / 30.0));
+      EXPECT_TRUE(text.contains(QChar(0x2648 + sign))) << field << ": " << text.toStdString();
+      EXPECT_FALSE(text.contains(QString::fromStdString(SignAbbrevs()[sign]))) << text.toStdString();
+      // The text is the chart's angle to the second.
+      double read = 0;
+      bool failed = false;
+      ParseAngle(text.toStdString(), read, failed);
+      EXPECT_FALSE(failed);
+      EXPECT_NEAR(read, longitude, 1.0 / 3600) << text.toStdString();
+    }
+    // Taken as it stands (Enter in the box): no message, and the box keeps the symbol.
+    for (int field : {2, 3}) {
+      boxes_->shown.clear();
+      d->Field(field)->setModified(true);
+      EXPECT_TRUE(d->TakeField(field)) << d->Field(field)->text().toStdString();
+      EXPECT_TRUE(boxes_->shown.empty()) << (boxes_->shown.empty() ? "" : boxes_->shown[0].title);
+      const double longitude = field == 2 ? mc : asc;
+      EXPECT_TRUE(d->Field(field)->text().contains(QChar(0x2648 + static_cast<int>(std::floor(longitude / 30.0)))))
+          << d->Field(field)->text().toStdString();
+    }
+    Screenshot(*d, "rectify_sign_glyphs.png");
+    d->findChild<QPushButton*>("CancelButton")->click();
+  });
+  view.findChild<QPushButton*>("RectifyButton")->click();
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace
