@@ -390,9 +390,17 @@ void ParseAngle(const std::string& text, double& value, bool& failed) {
   std::u32string t = TrimSpaces(QString::fromStdString(text).toUpper()).toStdU32String();
   std::u32string word;
   bool negative = false;
+  int glyph_sign = 0;
   std::size_t first_letter = std::u32string::npos, last_letter = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] >= U'A' && t[i] <= U'Z') {
+    if (t[i] >= U'\u2648' && t[i] <= U'\u2653') {
+      // A sign's symbol, as zodiac positions are shown with it: 24°♊01'48''.
+      if (glyph_sign != 0) return fail();
+      glyph_sign = static_cast<int>(t[i] - U'\u2648') + 1;
+      t[i] = U' ';
+    } else if (t[i] == U'\uFE0E' || t[i] == U'\uFE0F') {
+      t[i] = U' ';  // the text or emoji form asked of the symbol before it
+    } else if (t[i] >= U'A' && t[i] <= U'Z') {
       word += t[i];
       if (first_letter == std::u32string::npos) first_letter = i;
       last_letter = i;
@@ -403,7 +411,10 @@ void ParseAngle(const std::string& text, double& value, bool& failed) {
     }
   }
   double sign_offset = 0.0;
-  if (!word.empty()) {
+  if (glyph_sign != 0) {
+    if (!word.empty()) return fail();
+    sign_offset = 30.0 * (glyph_sign - 1);
+  } else if (!word.empty()) {
     const std::size_t span = last_letter - first_letter + 1;
     if (span <= 1) return fail();
     const QString w = QString::fromStdU32String(word);

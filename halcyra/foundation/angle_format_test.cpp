@@ -144,6 +144,12 @@ TEST_F(AngleFormatTest, ParseAngleCases) {
       {"5 0 60", true, 0},
       {"5 Xy", true, 0},
       {"5+3", true, 0},
+      // The sign's symbol, as positions are shown with it, with or without its text-form selector.
+      {"24\u00B0\u264A01'48''", false, 84 + 1 / 60.0 + 48 / 3600.0},
+      {"0\u264B\uFE0E30", false, 90.5},
+      {"5 \u2653", false, 335},
+      {"5\u2648Ar", true, 0},
+      {"5\u2648\u2649", true, 0},
   };
   for (const auto& c : cases) {
     messages().shown.clear();

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -88,7 +90,20 @@ AspectSetEditor::AspectSetEditor(QWidget* parent) : QDialog(parent), ui_(std::ma
   ApplyControlFont(ui_->Points);
   ApplyControlFont(ui_->Window1, true);
   KeepEditFormFrame(ui_->frmDetails, 2);
-  for (int k = 0; k < 12; ++k) orbs_[k] = findChild<QLineEdit*>(QString("AspOrb%1").arg(k));
+  // The expanded window is designed to fit a screen of 600 lines with its frame: the option frames
+  // hold their boxes close together.
+  for (QLayout* options : {static_cast<QLayout*>(ui_->frm1Layout), static_cast<QLayout*>(ui_->frm2Layout)}) {
+    options->setSpacing(0);
+    options->setContentsMargins(8, 2, 8, 4);
+  }
+  ui_->advancedLayout->setContentsMargins(0, 0, 0, 0);
+  for (int k = 0; k < 12; ++k) {
+    orbs_[k] = findChild<QLineEdit*>(QString("AspOrb%1").arg(k));
+    // Hidden under sign-only orbs, the boxes keep their places: nothing else in the window moves.
+    QSizePolicy policy = orbs_[k]->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    orbs_[k]->setSizePolicy(policy);
+  }
   // Enter belongs to the boxes (it validates them), never to a default button.
   for (QPushButton* b : findChildren<QPushButton*>()) {
     b->setAutoDefault(false);
@@ -172,6 +187,12 @@ AspectSetEditor::~AspectSetEditor() = default;
 
 void AspectSetEditor::reject() { QDialog::reject(); }
 
+void AspectSetEditor::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Opened expanded on a small screen, the window is placed where all of it shows.
+  FitWindowToScreen(this);
+}
+
 bool AspectSetEditor::UsesAdvancedOptions() const { return set_.Header.OrbType != 0 || set_.Header.TrueBody; }
 
 bool AspectSetEditor::AdvancedShown() const { return !ui_->advancedArea->isHidden(); }
@@ -222,6 +243,12 @@ void AspectSetEditor::Load() {
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }
   ui_->Points->resizeColumnToContents(0);
+  // Both columns whole beside the scroll bar: the names and the ratios with all their digits.
+  ui_->Points->header()->setStretchLastSection(false);
+  ui_->Points->resizeColumnToContents(1);
+  ui_->Points->setMinimumWidth(ui_->Points->columnWidth(0) + ui_->Points->columnWidth(1) +
+                               ui_->Points->verticalScrollBar()->sizeHint().width() + 2 * ui_->Points->frameWidth() + 4);
+  ui_->Points->header()->setStretchLastSection(true);
   if (ui_->Points->topLevelItemCount() > 0) {
     ui_->Points->setCurrentItem(ui_->Points->topLevelItem(0));
     current_point_ = 1;
@@ -415,8 +442,8 @@ void AspectSetEditor::SetOrbType(int type) {
   ui_->txtRatio->setEnabled(type == 1);
   ui_->chkUseMoeity->setEnabled(type == 1);
   for (QCheckBox* box : {ui_->chkTrueBody, ui_->chkUniDirect, ui_->chkSignAlso}) box->setEnabled(type != 2);
+  // The grid's captions stay, whatever the type.
   for (QLineEdit* e : orbs_) e->setVisible(type != 2);
-  for (QLabel* l : findChildren<QLabel*>(QRegularExpression("^lbl(OrbHead|Kind)\\d$"))) l->setVisible(type != 2);
   ui_->lblLuminaries->setText(type == 0 ? "- Luminary Orbs -" : "- Aspect Orbs -");
   ui_->lblOther->setText(type == 0 ? "- Other Orbs -" : "- Current Planet -");
   UpdateAdvancedButton();

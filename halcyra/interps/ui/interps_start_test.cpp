@@ -1,6 +1,6 @@
 // A user's road through the real start-up on a fresh HALCYRA_HOME: the London chart cast through
 // Chart > New, then Reports > Midpoints Report > Planets to Midpoints: the options dialog (its
-// defaults, a bad angle kept open, OK), the document saved and handed to the desktop; the general
+// defaults, OK), the document saved and handed to the desktop; the general
 // report shown in the program's own window when the desktop has nothing for ".rtf"; Cancel runs
 // nothing; the firdaria report; and the interpretation services of the dynamic report.
 #include <gtest/gtest.h>
@@ -104,7 +104,6 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
 
   const std::string deg = AngleMarkGlyphs().Degree;
   const QByteArray shots = qgetenv("HY_SCREENSHOT_DIR");
-  bool bad_angle_kept_open = false;
   SetMidpointOptionsRunner([&](frmMidpMod& dialog) {
     dialog.show();
     QApplication::processEvents();
@@ -121,20 +120,12 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
     // The window is wide enough for its whole caption.
     EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100);
     if (!shots.isEmpty()) dialog.grab().save(QString::fromUtf8(shots) + "/midpoint_options_x" + Scale() + ".png");
-    // A modulus the parser cannot read keeps the dialog open with the parser's message.
-    dialog.cmbModAng->setEditText("ninety");
-    QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
-    bad_angle_kept_open = dialog.isVisible() && dialog.result() != QDialog::Accepted;
     dialog.cmbModAng->setCurrentIndex(9);
     dialog.txbOrbAng->setText("2");
     QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     return dialog.result();
   });
-  const std::size_t boxes_before = boxes_->shown.size();
   w.Action("mnuMidpoints0")->trigger();
-  EXPECT_TRUE(bad_angle_kept_open);
-  ASSERT_GT(boxes_->shown.size(), boxes_before);
-  EXPECT_EQ(boxes_->shown[boxes_before].title, "Error in Angle");
   EXPECT_FLOAT_EQ(MidpointReportSettings().MidpointReportModulus, 90.0f);
   EXPECT_DOUBLE_EQ(MidpointReportSettings().MidpointReportOrb, 2.0);
 

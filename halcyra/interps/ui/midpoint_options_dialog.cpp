@@ -75,22 +75,14 @@ void frmMidpMod::reject() {
 }
 
 void frmMidpMod::OkClicked() {
-  // An angle the parser does not understand keeps the dialog open on its field (its message has
-  // been shown), rather than running the report with nothing chosen.
+  // A text the parser does not understand has shown its message and counts as 0: the next opening
+  // offers the default again, and the report takes a modulus of 0 as 1 degree.
   double modulus = 0, orb = 0;
   bool failed = false;
   ParseAngle(cmbModAng->currentText().toStdString(), modulus, failed);
-  if (failed) {
-    cmbModAng->setFocus();
-    cmbModAng->lineEdit()->selectAll();
-    return;
-  }
+  if (failed) modulus = 0;
   ParseAngle(txbOrbAng->text().toStdString(), orb, failed);
-  if (failed) {
-    txbOrbAng->setFocus();
-    txbOrbAng->selectAll();
-    return;
-  }
+  if (failed) orb = 0;
   MidpointReportSettings().MidpointReportModulus = static_cast<float>(modulus);
   MidpointReportSettings().MidpointReportOrb = orb;
   accept();

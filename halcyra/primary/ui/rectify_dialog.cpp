@@ -21,6 +21,14 @@
 #include "platform/ui/entry_keys.h"
 
 namespace hy {
+namespace {
+
+// A zodiac position with its sign's symbol and the seconds: 24°♊01'48''.
+std::string ZodiacGlyphText(double longitude) {
+  return FormatPosition(longitude, 2, 2, true, false, true, false, false, false);
+}
+
+}  // namespace
 
 int& RectifyTimeStepIndex() {
   static int index = 0;
@@ -165,8 +173,8 @@ void RectifyDialog::ShowField(int i) {
   switch (i) {
     case 0: text = QString::fromStdString(FormatDate(w.Day, w.Month, w.Year, w.CalendarFlag, false)); break;
     case 1: text = QString::fromStdString(FormatTime(w.Hour, w.Minute, w.Second, false, true, false)); break;
-    case 2: text = QString::fromStdString(FormatZodiacPosSecs(w.MC)); break;
-    case 3: text = QString::fromStdString(FormatZodiacPosSecs(w.Ascendant)); break;
+    case 2: text = QString::fromStdString(ZodiacGlyphText(w.MC)); break;
+    case 3: text = QString::fromStdString(ZodiacGlyphText(w.Ascendant)); break;
     case 4: text = QString::fromStdString(FormatLatitude(w.Latitude)); break;
     default: text = QString::fromStdString(FormatLongitude(w.Longitude)); break;
   }

@@ -14,6 +14,7 @@
 
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/subsidiary/subsidiary.h"
 
@@ -44,9 +45,12 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
   multi_select_->setObjectName("lblMultiSelect");
   multi_select_->hide();
   list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance("30 Sep 2026        Retrograde") + 40);
+  // Six lines at the designed size; a taller window gives the list the rest.
+  list_->setMinimumHeight(6 * list_->fontMetrics().height() * 5 / 4 + 2 * list_->frameWidth() + 4);
   // The buttons sit on a panel at the bottom, in a sunken bevel.
   auto* panel = new QWidget(this);
   panel->setObjectName("picPanel");
+  panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* buttons = new QHBoxLayout(panel);
   buttons->setContentsMargins(4, 4, 4, 4);
   ok_ = new QPushButton("&OK", panel);
@@ -59,9 +63,17 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cancel_);
   layout->addWidget(label_ret_);
   layout->addWidget(label_prompt_);
-  layout->addWidget(list_);
+  layout->addWidget(list_, 1);
   layout->addWidget(multi_select_);
   layout->addWidget(panel);
+  // The labels keep their places when hidden, so that nothing moves between the progress and the
+  // choice: the list above the panel, the panel at the bottom.
+  for (QWidget* w : {static_cast<QWidget*>(label_ret_), static_cast<QWidget*>(label_prompt_),
+                     static_cast<QWidget*>(multi_select_)}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
   KeepControlBevels(this, {panel});
   connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
   connect(cancel_, &QPushButton::clicked, this, &ReturnSelectWindow::reject);
@@ -74,15 +86,18 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
     for (QListWidgetItem* item : list_->selectedItems())
       if (item != list_->currentItem()) item->setSelected(false);
   });
+  label_ret_->setText("Calculating Return 1 of 1\nPlease Wait...");
+  design_size_ = sizeHint();
+  label_ret_->clear();
   HoldWidth();
+  resize(design_size_);
 }
 
 void ReturnSelectWindow::HoldWidth() {
-  // As wide as its lines need and no wider or narrower by dragging; its height may grow to the
-  // screen's.
-  setMinimumWidth(0);
-  setMaximumWidth(QWIDGETSIZE_MAX);
-  setFixedWidth(sizeHint().width());
+  // As wide as its lines need and no wider or narrower by dragging; never lower than designed,
+  // and as high as the user drags it up to the screen's height.
+  const int width = std::max(design_size_.width(), layout()->totalSizeHint().width());
+  FormMinMaxHook(this, width, design_size_.height(), width, 0);
 }
 
 // Cancel, Escape and closing the window: a running search stops at its next check; a choice is
@@ -119,7 +134,6 @@ void ReturnSelectWindow::ShowProgress(const std::string& text) {
   label_ret_->setText(QString::fromStdString(text));
   label_ret_->show();
   label_prompt_->hide();
-  list_->hide();
   ok_->setEnabled(false);
   setModal(false);
   show();
@@ -142,10 +156,6 @@ bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::s
   for (int i = 0; i < list_->count(); ++i)
     width = std::max(width, list_->fontMetrics().horizontalAdvance(list_->item(i)->text().replace('\t', "        ")));
   list_->setMinimumWidth(std::max(list_->minimumWidth(), width + 40));
-  // Room for the lines (at least six, at most fourteen before it scrolls), however the window was
-  // last left.
-  const int rows = std::clamp(list_->count(), 6, 14);
-  list_->setMinimumHeight(rows * list_->fontMetrics().height() * 5 / 4 + 2 * list_->frameWidth() + 4);
   if (proposed >= 0 && proposed < list_->count()) {
     list_->setCurrentRow(proposed);
     list_->item(proposed)->setSelected(true);
@@ -156,9 +166,8 @@ bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::s
   label_prompt_->show();
   list_->show();
   ok_->setEnabled(true);
-  // Sized with the list and its labels shown.
+  // Widened for the lines when they need it; the height the user gave the window stays.
   HoldWidth();
-  adjustSize();
   BeepIfEnabled();
   const int result = RunChoice();
   CancelRequested() = false;

@@ -2,6 +2,7 @@
 // The window the return searches share: progress of a long search with Cancel, and the choice of
 // which of several found moments become charts.
 #include <QDialog>
+#include <QSize>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class ReturnSelectWindow : public QDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
   bool choosing_ = false;
+  // The size the window is laid out at: its least size.
+  QSize design_size_;
   // Fixes the width at what the window's contents need.
   void HoldWidth();
   // Shows the choice modally, the list in the focus so that Enter takes the current line.
