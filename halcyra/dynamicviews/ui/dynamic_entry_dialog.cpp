@@ -653,12 +653,14 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     if (FieldLeaveRunning() || FieldLeave::FocusPassingThrough(place_)) return;
     PickRememberedPlace(index + 1);
   });
-  // Moving between the two fields looks nothing up; leaving the pair (or Enter) does, once.
-  for (QLineEdit* e : {place_->lineEdit(), country_})
-    connect(e, &QLineEdit::editingFinished, this, [this, e] {
-      QWidget* partner = e == country_ ? static_cast<QWidget*>(place_) : country_;
-      QWidget* now = QApplication::focusWidget();
-      const bool to_partner = now && now != e && (now == partner || partner->isAncestorOf(now));
+  // Moving between the two fields looks nothing up; leaving the pair (Tab, a click elsewhere in the
+  // window, Enter) does, at every leave with a changed place. Not on the fields' editingFinished:
+  // a field left again without a change of its own text sends none, and the place typed before it
+  // would never be looked up.
+  for (QWidget* field : {static_cast<QWidget*>(place_), static_cast<QWidget*>(country_)})
+    FieldLeave::Watch(field, [this, field](QWidget* to) {
+      QWidget* partner = field == country_ ? static_cast<QWidget*>(place_) : country_;
+      const bool to_partner = to && (to == partner || partner->isAncestorOf(to));
       if (place_changed_ && reloc_->isChecked() && !to_partner) LookUpPlace();
     });
   connect(place_button_, &QPushButton::clicked, this, [this] { OpenPlaceDialog(); });
