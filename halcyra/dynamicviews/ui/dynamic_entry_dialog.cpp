@@ -280,7 +280,7 @@ DynamicEntryDialog* DynamicEntryInstance() { return Instance(); }
 
 DynamicEntryDialog::~DynamicEntryDialog() { StopWatchingChartList(chart_list_watch_); }
 
-DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
+DynamicEntryDialog::DynamicEntryDialog(QWidget* parent, int mode) : QDialog(parent) {
   setObjectName("DynamicEntry");
   // A chart cast or deleted while the dialog stays open shows in its lists at once, not only when
   // the dialog is next activated: a report is never run on a chart the program no longer lists.
@@ -704,12 +704,16 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   connect(queue_, &QPushButton::clicked, this, [this] { QueueReport(); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::hide);
 
+  // Laid out for the mode it opens in, whose saved selections it lists first (and only those).
+  mode_ = mode == 1 ? 1 : 0;
+  ShowModeControls();
   // First use: the program's point tables stand for rows left empty, then the saved selections;
   // without any, the defaults: the default place, today, one year of transits to the radix.
   PrepareDefaultDynamicRequest();
   FillFileLists();
   FillSetupList(true);
-  if (setup_list_->count() == 0) {
+  // A saved selection that could not be read leaves the defaults as well.
+  if (!selection_loaded_) {
     reloc_->setChecked(true);  // the program's default place
     now_->click();
     for (int i : {1, 9, 12, 13}) check_dyn_[static_cast<std::size_t>(i)]->setChecked(true);
@@ -1485,6 +1489,7 @@ void DynamicEntryDialog::LoadSelection(int index) {
   bool failed = false;
   ReadDynamicSetup(setup_list_->itemData(index).toInt(), mode_, record, failed);
   if (!failed) ApplySetupRecord(record);
+  selection_loaded_ = selection_loaded_ || !failed;
   WriteIniString("Halcyra", kSelectionKeys[mode_], std::to_string(index + 1), MainSettingsPath());
 }
 
@@ -1767,6 +1772,13 @@ void DynamicEntryDialog::ModAngLeft() {
 
 void DynamicEntryDialog::SetMode(int mode) {
   mode_ = mode == 1 ? 1 : 0;
+  ShowModeControls();
+  FillSetupList(true);
+  DrawPointAspectPanel();
+  FitToScreen();
+}
+
+void DynamicEntryDialog::ShowModeControls() {
   setWindowTitle(mode_ == 1 ? "Graphic Ephemeris Selection" : "Dynamic Reports Selection");
   events_box_->setVisible(mode_ == 0);
   ephem_box_->setVisible(mode_ == 1);
@@ -1787,9 +1799,6 @@ void DynamicEntryDialog::SetMode(int mode) {
   }
   dir_method_label_->setVisible(mode_ == 0);
   dir_method_->setVisible(mode_ == 0);
-  FillSetupList(true);
-  DrawPointAspectPanel();
-  FitToScreen();
 }
 
 StartDateRuleResolve& StartDateRuleResolver() {
@@ -1812,7 +1821,7 @@ void ShowDynamicEntryMode(QWidget* parent, int mode) {
     return;
   }
   if (!Instance()) {
-    Instance() = new DynamicEntryDialog(parent);
+    Instance() = new DynamicEntryDialog(parent, mode);
     ReleaseWithRun([] { delete Instance(); });
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
   } else {

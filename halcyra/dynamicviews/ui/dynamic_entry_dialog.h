@@ -40,7 +40,8 @@ inline constexpr int kDynamicSelectionFileCount = 8;
 
 class DynamicEntryDialog : public QDialog {
  public:
-  explicit DynamicEntryDialog(QWidget* parent = nullptr);
+  // `mode`: 0 the dynamic report, 1 the graphic ephemeris.
+  explicit DynamicEntryDialog(QWidget* parent = nullptr, int mode = 0);
 
   // Activation: the chart list follows the program's charts and its current chart, the saved
   // selections are listed, the panel shows which files the chosen events use.
@@ -154,6 +155,8 @@ class DynamicEntryDialog : public QDialog {
 
  private:
   void DirectionMethodChosen();
+  // The controls of the current mode shown, the other mode's hidden; its caption.
+  void ShowModeControls();
   void FitToScreen();
   void ShowRuleStartDate(bool radix_only);
   bool LeaveStartDate();
@@ -215,6 +218,7 @@ class DynamicEntryDialog : public QDialog {
   QCheckBox* merge_ = nullptr;
   QLabel* udp_label_ = nullptr;
   bool click_loading_ = false;
+  bool selection_loaded_ = false;  // a saved selection has been read into the dialog
   void BuildEphemerisControls(QGridLayout* grid);
   int mode_ = 0;
   QGroupBox* events_box_ = nullptr;

@@ -2,8 +2,9 @@
 // summary opened from the time map as narrow as a bare window while the event list is wide, a
 // recorded task whose replay leaves the event list and the time map up after the user closed them,
 // the event list's first incoming line left blank by a scroll, a click below its last whole line
-// picking the line cut by the list's foot, and a place typed into the selection dialog after a
-// cancelled list of places that was never looked up.
+// picking the line cut by the list's foot, a place typed into the selection dialog after a
+// cancelled list of places that was never looked up, and a saved-selections file of noise read as
+// selections and rewritten.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,6 +22,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <filesystem>
+#include <random>
+#include <string>
+
 #include "halcyra/app/ui/atlas_program_run_test.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -34,12 +39,15 @@
 #include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
 #include "halcyra/dynamicviews/ui/time_map_window.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
+#include "platform/file_io.h"
+#include "platform/message_backend.h"
 #include "tests/activate_window.h"
 #include "tests/wait_for.h"
 
@@ -303,6 +311,62 @@ TEST_F(FullLookFaultDynamicStartTest, EventListClickBelowTheLastWholeLinePicksNo
   EXPECT_EQ(double_clicked, 0) << "a double click under the last whole line reached the cut line";
   const QModelIndexList still = list->selectionModel()->selectedRows();
   EXPECT_TRUE(still.size() == 1 && still[0].row() == 0) << "the first line is no longer the one picked";
+}
+
+// A saved-selections file filled with noise (1740 bytes): Graphic Ephemeris opened and cancelled,
+// then Transits & Progressions (and the other way round for the graphic ephemeris's file). Each
+// time the read error is said, the dialog keeps its own first values, and the file is what it was.
+TEST_F(FullLookFaultDynamicStartTest, ADamagedSelectionsFileIsRefusedAndKept) {
+  ASSERT_TRUE(StartInstalled());
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Noise Client"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  std::mt19937 random(1740);
+  std::string noise(1740, '\0');
+  for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+  noise[0] = '\x7B';
+  noise[1] = '\xC4';
+  struct Case {
+    const char* file;
+    const char* first;
+    const char* then;
+    int mode;
+  };
+  for (const Case& c : {Case{"dynsetup.fil", "DynEphemeris", "DynTransits", 0},
+                        Case{"ephsetup.fil", "DynTransits", "DynEphemeris", 1},
+                        Case{"dynsetup.fil", nullptr, "DynTransits", 0}}) {
+    SCOPED_TRACE(std::string(c.file) + (c.first ? " after the other mode" : " at the first opening"));
+    delete DynamicEntryInstance();
+    const std::string path = FolderPath(kFolderSettings) + "/" + c.file;
+    std::filesystem::remove(FolderPath(kFolderSettings) + "/dynsetup.fil");
+    std::filesystem::remove(FolderPath(kFolderSettings) + "/ephsetup.fil");
+    ASSERT_TRUE(WriteFileAtomically(path, noise));
+    boxes_->shown.clear();
+    if (c.first) {
+      w.Action(c.first)->trigger();
+      ASSERT_NE(DynamicEntryInstance(), nullptr);
+      DynamicEntryInstance()->CancelButton()->click();
+    }
+    w.Action(c.then)->trigger();
+    DynamicEntryDialog* d = DynamicEntryInstance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->Mode(), c.mode);
+    int read_errors = 0;
+    for (const MessageRequest& m : boxes_->shown)
+      if (m.title == "Read Error" && m.prompt.rfind("Unable to read this dynamic setup.", 0) == 0) ++read_errors;
+    EXPECT_EQ(read_errors, 1) << (boxes_->shown.empty() ? std::string("no message") : boxes_->shown.back().prompt);
+    EXPECT_EQ(ReadWholeFile(path).value_or(""), noise) << "the file was rewritten";
+    EXPECT_EQ(d->Period()->text(), "1");
+    EXPECT_FALSE(d->ChartDate()->text().trimmed().isEmpty()) << "no start date";
+    EXPECT_FALSE(d->Latitude()->text().trimmed().isEmpty()) << "no place";
+    if (c.mode == 0) {
+      for (int i : {2, 3, 4, 5, 6, 7, 8, 10, 14, 15, 16})
+        EXPECT_FALSE(d->CheckDyn(i)->isChecked()) << "switch " << i << " was set from the noise";
+      EXPECT_TRUE(d->CheckDyn(1)->isChecked());
+    }
+    test::Screenshot(*d, c.mode == 0 ? "full_look_fault_damaged_dynsetup.png" : "full_look_fault_damaged_ephsetup.png");
+    d->CancelButton()->click();
+  }
 }
 
 class FullLookFaultDynamicPlaceStartTest : public test::AtlasProgramRunTest {
