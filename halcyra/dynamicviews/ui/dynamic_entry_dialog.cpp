@@ -795,6 +795,12 @@ void DynamicEntryDialog::changeEvent(QEvent* event) {
 
 void DynamicEntryDialog::Refresh() {
   refreshing_ = true;
+  // Opened again: a progression method picked and left with Cancel gives way to the one in force
+  // (of the last report asked for, or of the selection loaded last).
+  if (!isVisible()) {
+    const int at = progs_->findData(CurrentDynamicSelection().ProgMethod);
+    if (at >= 0) progs_->setCurrentIndex(at);
+  }
   // Selection files copied by an import, or a calendar opened meanwhile: the list is read again.
   if (list_mode_ != mode_ || DynamicSetupListStale()) {
     FillSetupList(true);
@@ -1455,6 +1461,7 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
     box->setCurrentIndex(at);
   };
   select(progs_, r.SetupProgMethod);
+  CurrentDynamicSelection().ProgMethod = r.SetupProgMethod;
   select(dirns_, r.SetupDirnMethod);
   auto_dst_->setChecked(!r.NoAutoDST);
   date_rule_ = r.SetupDateSpec;

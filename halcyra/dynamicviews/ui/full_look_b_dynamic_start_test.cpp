@@ -1,7 +1,7 @@
 // The dynamic report's windows held row by row from a fresh start: where the exact-hit counts stand
 // in an event's summary, the event list's placement across a restart, the style switches in their
-// sign form, the graphic ephemeris's top row at its least width, and the printout's font and
-// columns.
+// sign form, the graphic ephemeris's top row at its least width, the printout's font and columns,
+// and the selection dialog's progression method at its next opening.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -51,6 +53,7 @@
 #include "halcyra/tasks/task_player.h"
 #include "platform/file_io.h"
 #include "platform/ui/screen_fit.h"
+#include "tests/activate_window.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -554,6 +557,64 @@ TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineAndStopsAtTh
     EXPECT_EQ(top_line(), count - page_lines);
   }
   test::Screenshot(*events, "full_look_b_event_list_at_its_end.png");
+}
+
+// "Progs to Radix" with Tertiary picked, then Cancel: opened again, the dialog shows the method in
+// force, Secondary; once a report has been asked for with Tertiary, Tertiary is the one in force.
+// The graphic ephemeris offers no primary directions; back in the report they are offered again,
+// while the direction the graphic ephemeris put in the place of one stays.
+TEST_F(FullLookBDynamicStartTest, AProgressionMethodLeftWithCancelGivesWayToTheOneInForce) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  QComboBox* progs = d->Progs();
+  d->CheckDyn(5)->click();
+  ASSERT_TRUE(d->CheckDyn(5)->isChecked());
+  ASSERT_TRUE(progs->isEnabled());
+  progs->setCurrentIndex(progs->findText("Tertiary"));
+  Q_EMIT progs->activated(progs->currentIndex());
+  d->CancelButton()->click();
+  ASSERT_FALSE(d->isVisible());
+  w.Action("DynTransits")->trigger();
+  EXPECT_EQ(progs->currentText(), "Secondary") << "the method left with Cancel is still shown";
+  EXPECT_TRUE(d->CheckDyn(5)->isChecked()) << "only the method gives way";
+
+  progs->setCurrentIndex(progs->findText("Tertiary"));
+  d->ChartDate()->setText("1 Jan 2027");
+  d->Period()->setText("1");
+  d->OptionMonth()->setChecked(true);
+  ASSERT_TRUE(d->ViewReport());
+  d->CancelButton()->click();
+  w.Action("DynTransits")->trigger();
+  EXPECT_EQ(progs->currentText(), "Tertiary") << "the method of the report asked for";
+
+  // Primary Zodiacal, then the graphic ephemeris: Solar Arc, and no primary entry to be chosen.
+  QComboBox* dirns = d->Dirns();
+  d->CheckDyn(7)->click();
+  dirns->setCurrentIndex(dirns->findData(8));
+  d->CancelButton()->click();
+  w.Action("DynEphemeris")->trigger();
+  ASSERT_EQ(d->Mode(), 1);
+  EXPECT_EQ(dirns->currentData().toInt(), 1);
+  auto offered = [dirns] {
+    std::vector<int> codes;
+    auto* list = qobject_cast<QListView*>(dirns->view());
+    auto* model = qobject_cast<QStandardItemModel*>(dirns->model());
+    for (int i = 0; i < dirns->count(); ++i)
+      if (!(list && list->isRowHidden(i)) && !(model && !model->item(i)->isEnabled()))
+        codes.push_back(dirns->itemData(i).toInt());
+    return codes;
+  };
+  EXPECT_EQ(offered(), (std::vector<int>{1, 2, 3, 4, 6}));
+  d->CancelButton()->click();
+  w.Action("DynTransits")->trigger();
+  ASSERT_EQ(d->Mode(), 0);
+  EXPECT_EQ(offered(), (std::vector<int>{1, 2, 3, 4, 5, 8, 7, 6})) << "the primary directions are offered again";
+  EXPECT_EQ(dirns->currentData().toInt(), 1) << "the primary method is not brought back";
+  test::Screenshot(*d, "full_look_b_methods_back_in_report.png");
 }
 
 }  // namespace
