@@ -76,6 +76,7 @@
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/entered_date.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
@@ -641,6 +642,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent, int mode) : QDialog(pare
     chart_date_->setText(QString::fromStdString(DateText(GetNowDateTime(), 0)));
   });
   FieldLeave::Check(chart_date_, {"Cancel"}, [this] { return LeaveStartDate(); });
+  chart_date_->installEventFilter(this);
   // A typed place is written back in the program's own forms once it reads well; the parsers
   // report a bad field at each leave.
   place_checks_.Attach(latitude_, longitude_, zone_);
@@ -1199,7 +1201,7 @@ bool DynamicEntryDialog::LeaveStartDate() {
   const std::string text = Trim(chart_date_->text());
   std::int16_t d = 0, m = 0, y = 0, cal = 0;
   bool bad = false;
-  ParseDate(text, d, m, y, bad, cal, true, 1, 0);
+  ParseDate(text, d, m, y, bad, cal, true, date_month_, date_year_);
   if (bad) return false;
   chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
   return true;
@@ -1621,6 +1623,12 @@ bool DynamicEntryDialog::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == month_) StepDate(1, shift);
     else if (watched == year_) StepDate(2, shift);
   }
+  // Entering the start date: a day typed alone (or a day and month) stays in the month and year the
+  // field showed. The focus coming back from the field's own message is no entry.
+  if (watched == chart_date_ && event->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason && !FieldLeaveRunning() &&
+      !FieldLeave::FocusPassingThrough(chart_date_))
+    ParseEnteredDate(Trim(chart_date_->text()), date_month_, date_year_);
   if (watched == alt_radix_ && event->type() == QEvent::FocusIn) ShadeAltRadix(alt_radix_, false);
   if (watched == alt_radix_ && event->type() == QEvent::FocusOut &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {

@@ -183,6 +183,8 @@ class DynamicEntryDialog : public QDialog {
   QLabel* dir_method_label_ = nullptr;
   std::array<QCheckBox*, 18> check_dyn_{};
   QLineEdit* chart_date_ = nullptr;
+  // The month and year of the start date as it was entered: a date typed without them takes them.
+  std::int16_t date_month_ = 1, date_year_ = 0;
   QLineEdit* period_ = nullptr;
   QRadioButton* day_ = nullptr;
   QRadioButton* month_ = nullptr;

@@ -1,7 +1,7 @@
 // The dynamic report's windows held row by row from a fresh start: where the exact-hit counts stand
 // in an event's summary, the event list's placement across a restart, the style switches in their
 // sign form, the graphic ephemeris's top row at its least width, the printout's font and columns,
-// and the selection dialog's progression method at its next opening.
+// the selection dialog's progression method at its next opening and a start date typed short.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -615,6 +615,34 @@ TEST_F(FullLookBDynamicStartTest, AProgressionMethodLeftWithCancelGivesWayToTheO
   EXPECT_EQ(offered(), (std::vector<int>{1, 2, 3, 4, 5, 8, 7, 6})) << "the primary directions are offered again";
   EXPECT_EQ(dirns->currentData().toInt(), 1) << "the primary method is not brought back";
   test::Screenshot(*d, "full_look_b_methods_back_in_report.png");
+}
+
+// "13 Mar 1975" in the start date: "5" typed and Enter gives 5 Mar 1975, "20 6" 20 Jun 1975: a day
+// typed without its month and year keeps the ones the field showed as it was entered.
+TEST_F(FullLookBDynamicStartTest, AShortStartDateKeepsTheMonthAndYearTheFieldShowed) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NO_FATAL_FAILURE(test::Activate(*d));
+  struct Case {
+    const char* shown;
+    const char* typed;
+    const char* wanted;
+  };
+  for (const Case& c : {Case{"13 Mar 1975", "5", "5 Mar 1975"}, Case{"13 Mar 1975", "20 6", "20 Jun 1975"},
+                        Case{"2 Nov 1999", "30", "30 Nov 1999"}}) {
+    SCOPED_TRACE(c.typed);
+    d->Period()->setFocus(Qt::OtherFocusReason);
+    d->ChartDate()->setText(c.shown);
+    d->ChartDate()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::WaitFor([d] { return d->ChartDate()->hasFocus(); }));
+    d->ChartDate()->selectAll();
+    QTest::keyClicks(d->ChartDate(), c.typed);
+    QTest::keyClick(d->ChartDate(), Qt::Key_Return);
+    EXPECT_EQ(d->ChartDate()->text(), c.wanted);
+  }
 }
 
 }  // namespace
