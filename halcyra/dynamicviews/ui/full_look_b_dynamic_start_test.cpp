@@ -1,7 +1,8 @@
 // The dynamic report's windows held row by row from a fresh start: where the exact-hit counts stand
 // in an event's summary, the event list's placement across a restart, the style switches in their
 // sign form, the graphic ephemeris's top row at its least width, the printout's font and columns,
-// the selection dialog's progression method at its next opening and a start date typed short.
+// the selection dialog's progression method at its next opening and a start date typed short, and
+// where the summary's OK stands.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -643,6 +644,33 @@ TEST_F(FullLookBDynamicStartTest, AShortStartDateKeepsTheMonthAndYearTheFieldSho
     QTest::keyClick(d->ChartDate(), Qt::Key_Return);
     EXPECT_EQ(d->ChartDate()->text(), c.wanted);
   }
+}
+
+// The event summary's OK stands in the middle of the window, under the lines.
+TEST_F(FullLookBDynamicStartTest, EventSummaryOkIsCentred) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 1, false);
+  ASSERT_NE(events, nullptr);
+  int first_event_row = -1;
+  for (int i = 0; i < events->List()->count() && first_event_row < 0; ++i)
+    if (DynamicReport(0).TrIndex(i + 1) > 0) first_event_row = i;
+  ASSERT_GE(first_event_row, 0);
+  events->List()->setCurrentRow(first_event_row);
+  int left = -1, right = -1, list_width = 0;
+  test::WhenModal("DynInfo", [&](QWidget& box) {
+    QWidget* ok = box.findChild<QPushButton*>("OKButton");
+    if (!ok) return;
+    const QPoint at = ok->mapTo(&box, QPoint(0, 0));
+    left = at.x();
+    right = box.width() - (at.x() + ok->width());
+    if (auto* lines = box.findChild<QListWidget*>("ReportBox")) list_width = lines->width();
+    test::Screenshot(box, "full_look_b_summary_ok.png");
+  });
+  events->InfoButton()->click();
+  ASSERT_GE(left, 0);
+  EXPECT_LE(std::abs(left - right), 2) << "OK " << left << " px from the left, " << right << " from the right";
+  EXPECT_EQ(list_width, events->List()->width()) << "the summary is as wide as the event list";
 }
 
 }  // namespace
