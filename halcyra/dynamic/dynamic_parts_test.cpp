@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
 
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_test_fixture.h"
@@ -535,6 +538,110 @@ TEST_F(DynamicSetupsTest, AnUnreadableSetupFileIsReported) {
   ListDynamicSetups(list, 1, failed);
   EXPECT_FALSE(failed);
   EXPECT_EQ(messages_.size(), 1u);
+}
+
+// Bytes that are no saved selections (a damaged file, whose first word is neither 1 nor 2) are not
+// taken for the unversioned layout and converted: the file stays byte for byte, its entries are
+// listed, and reading one is refused with the read error, the record asked for left untouched.
+TEST_F(DynamicSetupsTest, ADamagedFileIsRefusedAndLeftAsItIs) {
+  std::mt19937 random(16110);
+  std::string bytes(1740, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  bytes[0] = '\x35';
+  bytes[1] = '\x9A';
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode == 0 ? "dynsetup.fil" : "ephsetup.fil");
+    WriteFile(mode == 0 ? "dynsetup.fil" : "ephsetup.fil", bytes);
+    messages_.clear();
+    std::vector<std::pair<std::string, int>> list;
+    bool failed = true;
+    ListDynamicSetups(list, mode, failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(ReadFile(DynamicSetupFile(mode)), bytes) << "the file was rewritten";
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].first, "(damaged entry 1)");
+    for (int n = 1; n <= 2; ++n) {
+      DynamicSetupRecord r;
+      r.SetupName = "as it was";
+      r.PeriodValue = 1;
+      ReadDynamicSetup(n, mode, r, failed);
+      EXPECT_TRUE(failed);
+      EXPECT_EQ(r.SetupName, "as it was");
+      EXPECT_EQ(r.PeriodValue, 1);
+    }
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0].rfind("Unable to read this dynamic setup.\n\n", 0), 0u) << messages_[0];
+    EXPECT_EQ(ReadFile(DynamicSetupFile(mode)), bytes);
+  }
+}
+
+// One field that no saved selection holds makes the record unreadable; the sound record beside it
+// still reads. An older file with one such record is not converted.
+TEST_F(DynamicSetupsTest, ARecordWithAnImpossibleFieldIsRefused) {
+  DynamicSetupRecord sound;
+  sound.SetupName = "Sound";
+  sound.StartText = "1 Mar 2020";
+  sound.PeriodValue = 2;
+  sound.SetupFlags[0] = -1;
+  sound.SetupFlags[12] = 3;
+  const std::string good = StoreDynamicSetup(sound);
+  auto put_word = [](std::string& r, std::size_t at, std::int16_t w) {
+    r[at] = static_cast<char>(w & 0xFF);
+    r[at + 1] = static_cast<char>((w >> 8) & 0xFF);
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"layout mark", [&](std::string& r) { put_word(r, 0, 7); }},
+      {"name", [](std::string& r) { r[5] = '\x01'; }},
+      {"start date", [](std::string& r) { r[44] = '\x1B'; }},
+      {"relocated word", [&](std::string& r) { put_word(r, 60, 5); }},
+      {"a switch", [&](std::string& r) { put_word(r, 62 + 2 * 3, 9); }},
+      {"the eclipse code", [&](std::string& r) { put_word(r, 62 + 2 * 12, 4); }},
+      {"angle", [&](std::string& r) { std::memcpy(&r[94], &nan, 4); }},
+      {"a selection file", [](std::string& r) { r[98 + 80 * 5 + 2] = '\x02'; }},
+      {"daylight-saving word", [&](std::string& r) { put_word(r, 742, 300); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    c.damage(bad);
+    WriteFile("dynsetup.fil", good + bad);
+    messages_.clear();
+    DynamicSetupRecord r;
+    bool failed = true;
+    ReadDynamicSetup(1, 0, r, failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(r.SetupName, "Sound");
+    ReadDynamicSetup(2, 0, r, failed);
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("Unable to read this dynamic setup.", 0), 0u) << messages_[0];
+  }
+
+  // Two unversioned records, the second with a switch word no file holds: no conversion.
+  std::string v0;
+  for (int n = 0; n < 2; ++n) {
+    RecordWriter w;
+    w.FixedText("Old " + std::to_string(n), 40);
+    w.FixedText("", 14);
+    w.I16(6);
+    w.I16(2);
+    w.Bool16(true);
+    for (int f = 0; f < 16; ++f) w.I16(n == 1 && f == 4 ? 512 : 0);
+    w.Single(360);
+    for (int f = 0; f < 5; ++f) w.FixedText("", 8);
+    v0 += w.Take();
+  }
+  WriteFile("dynsetup.fil", v0);
+  std::vector<std::pair<std::string, int>> list;
+  bool failed = true;
+  ListDynamicSetups(list, 0, failed);
+  EXPECT_EQ(ReadFile(DynamicSetupFile(0)), v0);
+  EXPECT_TRUE(list.empty()) << "272 bytes hold no whole record of the current layout";
 }
 
 TEST_F(DynamicSetupsTest, SaveDeleteAndAnInterruptedWrite) {

@@ -38,6 +38,70 @@ bool ReadRecords(const std::string& file, std::vector<std::string>& records, std
     records.push_back(bytes->substr(n, kDynamicSetupSize));
   return true;
 }
+// A text field: no control characters (padding may be spaces or zero bytes).
+bool IsText(std::string_view record, std::size_t at, std::size_t width) {
+  for (const char c : record.substr(at, width)) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b != 0 && b < 0x20) || b == 0x7F) return false;
+  }
+  return true;
+}
+// What makes a stored selection unreadable, or empty when it reads as one. `name_at` is where its
+// name starts (after the version word, or at 0 in the unversioned layout); the fields up to the
+// angle follow in the same order in every layout, then `files` names of `file_width` bytes. Texts
+// hold no control characters, true/false words are true or false, switches are on or off (the
+// eclipse word of a report also its bit code), the angle is a number.
+std::string RecordDamage(std::string_view record, std::size_t name_at, int files, std::size_t file_width) {
+  if (record.size() < name_at + 96 + static_cast<std::size_t>(files) * file_width) return "it is cut short";
+  auto is_text = [&record](std::size_t at, std::size_t width) { return IsText(record, at, width); };
+  auto word = [&record](std::size_t at) {
+    RecordReader in(record.substr(at, 2));
+    return in.I16();
+  };
+  auto true_or_false = [](int w) { return w == 0 || w == -1 || w == 1; };
+  if (!is_text(name_at, 40)) return "its name is not text";
+  if (!is_text(name_at + 40, 14)) return "its start date is not text";
+  if (!true_or_false(word(name_at + 58))) return "its natal or relocated word is neither true nor false";
+  for (int k = 0; k < 16; ++k) {
+    const int w = word(name_at + 60 + 2 * static_cast<std::size_t>(k));
+    if (!true_or_false(w) && !(k == 12 && w >= 0 && w <= 3))
+      return "its switch " + std::to_string(k + 1) + " is neither on nor off";
+  }
+  RecordReader angle(record.substr(name_at + 92, 4));
+  const float a = angle.Single();
+  if (!std::isfinite(a) || std::fabs(a) > 1e6f) return "its angle is not a number";
+  for (int k = 0; k < files; ++k)
+    if (!is_text(name_at + 96 + static_cast<std::size_t>(k) * file_width, file_width))
+      return "its selection file " + std::to_string(k + 1) + " is not a name";
+  return {};
+}
+std::string CurrentRecordDamage(std::string_view record) {
+  RecordReader head(record);
+  const int version = head.I16();
+  if (version != 2) return "its layout mark reads " + std::to_string(version);
+  std::string damage = RecordDamage(record, 2, 8, 80);
+  if (damage.empty()) {
+    RecordReader dst(record.substr(742, 2));
+    const int w = dst.I16();
+    if (w != 0 && w != -1 && w != 1) damage = "its daylight-saving choice is neither on nor off";
+  }
+  return damage;
+}
+// An older file is converted only when every record of it reads as a selection of its layout: a
+// damaged file (whose first word is then neither 1 nor 2 as often as not) is no unversioned file,
+// and is left as it is.
+bool OlderRecordsSound(std::string_view bytes, std::size_t size, std::size_t name_at, int files) {
+  if (bytes.size() < size) return false;
+  for (std::size_t n = 0; n + size <= bytes.size(); n += size) {
+    const std::string_view r = bytes.substr(n, size);
+    if (name_at == 2) {
+      RecordReader head(r);
+      if (head.I16() != 1) return false;
+    }
+    if (!RecordDamage(r, name_at, files, 8).empty()) return false;
+  }
+  return true;
+}
 bool WriteRecords(const std::string& file, const std::vector<std::string>& records, std::string& error) {
   std::string all;
   for (const auto& r : records) all += r;
@@ -105,6 +169,9 @@ bool UpgradeDynamicSetupFile(const std::string& file, std::string* error) {
   RecordReader head(bytes);
   int version = head.I16();
   if (version == 2) return true;
+  if (version == 1 ? !OlderRecordsSound(bytes, kDynamicSetupV1Size, 2, 8)
+                   : !OlderRecordsSound(bytes, kDynamicSetupV0Size, 0, 5))
+    return true;  // not an older layout: its records are refused as they are read
   if (version != 1) {
     // Unversioned: each 136-byte record behind the version 1, padded to the version-1 length.
     std::string v1;
@@ -181,8 +248,14 @@ void ListDynamicSetups(std::vector<std::pair<std::string, int>>& list, int mode,
     Message("Unable to read the saved selections from\n" + file + "\n\n" + error, "Read Error");
     return;
   }
-  for (std::size_t i = 0; i < records.size(); ++i)
-    list.emplace_back(Trim(LoadDynamicSetup(records[i]).SetupName), static_cast<int>(i + 1));
+  // A damaged record is listed (it can be deleted) under a name that says so, unless its name still
+  // reads as one; reading it is refused.
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string name = Trim(LoadDynamicSetup(records[i]).SetupName);
+    if (!CurrentRecordDamage(records[i]).empty() && !IsText(records[i], 2, 40))
+      name = "(damaged entry " + std::to_string(i + 1) + ")";
+    list.emplace_back(name, static_cast<int>(i + 1));
+  }
 }
 
 void ReadDynamicSetup(int number, int mode, DynamicSetupRecord& record, bool& failed) {
@@ -198,7 +271,16 @@ void ReadDynamicSetup(int number, int mode, DynamicSetupRecord& record, bool& fa
     Message("Unable to read this dynamic setup.\n\nThere is no entry " + std::to_string(number) + ".", "Read Error");
     return;
   }
-  record = LoadDynamicSetup(records[static_cast<std::size_t>(number - 1)]);
+  const std::string& bytes = records[static_cast<std::size_t>(number - 1)];
+  // A damaged record leaves the dialog as it is, and the file as it is.
+  if (const std::string damage = CurrentRecordDamage(bytes); !damage.empty()) {
+    failed = true;
+    Message("Unable to read this dynamic setup.\n\nEntry " + std::to_string(number) + " of " + DynamicSetupFile(mode) +
+                " is damaged: " + damage + ". The file is left as it is.",
+            "Read Error");
+    return;
+  }
+  record = LoadDynamicSetup(bytes);
   // A stored name could point anywhere: only plain file names of the selection folders are taken.
   for (auto& f : record.SetupFiles) {
     f = Trim(f);

@@ -1033,6 +1033,7 @@ void ShowDynamicItemSummary(QWidget* parent, int event, bool join_eclipses) {
   v->addWidget(report_box);
   auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
   ok->button(QDialogButtonBox::Ok)->setObjectName("OKButton");
+  ok->setCenterButtons(true);  // OK stands in the middle under the lines
   QObject::connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   v->addWidget(ok);
   int lines_height = 0;

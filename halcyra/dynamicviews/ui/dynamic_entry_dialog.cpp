@@ -76,6 +76,7 @@
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/entered_date.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
@@ -280,7 +281,7 @@ DynamicEntryDialog* DynamicEntryInstance() { return Instance(); }
 
 DynamicEntryDialog::~DynamicEntryDialog() { StopWatchingChartList(chart_list_watch_); }
 
-DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
+DynamicEntryDialog::DynamicEntryDialog(QWidget* parent, int mode) : QDialog(parent) {
   setObjectName("DynamicEntry");
   // A chart cast or deleted while the dialog stays open shows in its lists at once, not only when
   // the dialog is next activated: a report is never run on a chart the program no longer lists.
@@ -641,6 +642,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     chart_date_->setText(QString::fromStdString(DateText(GetNowDateTime(), 0)));
   });
   FieldLeave::Check(chart_date_, {"Cancel"}, [this] { return LeaveStartDate(); });
+  chart_date_->installEventFilter(this);
   // A typed place is written back in the program's own forms once it reads well; the parsers
   // report a bad field at each leave.
   place_checks_.Attach(latitude_, longitude_, zone_);
@@ -653,12 +655,14 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     if (FieldLeaveRunning() || FieldLeave::FocusPassingThrough(place_)) return;
     PickRememberedPlace(index + 1);
   });
-  // Moving between the two fields looks nothing up; leaving the pair (or Enter) does, once.
-  for (QLineEdit* e : {place_->lineEdit(), country_})
-    connect(e, &QLineEdit::editingFinished, this, [this, e] {
-      QWidget* partner = e == country_ ? static_cast<QWidget*>(place_) : country_;
-      QWidget* now = QApplication::focusWidget();
-      const bool to_partner = now && now != e && (now == partner || partner->isAncestorOf(now));
+  // Moving between the two fields looks nothing up; leaving the pair (Tab, a click elsewhere in the
+  // window, Enter) does, at every leave with a changed place. Not on the fields' editingFinished:
+  // a field left again without a change of its own text sends none, and the place typed before it
+  // would never be looked up.
+  for (QWidget* field : {static_cast<QWidget*>(place_), static_cast<QWidget*>(country_)})
+    FieldLeave::Watch(field, [this, field](QWidget* to) {
+      QWidget* partner = field == country_ ? static_cast<QWidget*>(place_) : country_;
+      const bool to_partner = to && (to == partner || partner->isAncestorOf(to));
       if (place_changed_ && reloc_->isChecked() && !to_partner) LookUpPlace();
     });
   connect(place_button_, &QPushButton::clicked, this, [this] { OpenPlaceDialog(); });
@@ -702,12 +706,16 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   connect(queue_, &QPushButton::clicked, this, [this] { QueueReport(); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::hide);
 
+  // Laid out for the mode it opens in, whose saved selections it lists first (and only those).
+  mode_ = mode == 1 ? 1 : 0;
+  ShowModeControls();
   // First use: the program's point tables stand for rows left empty, then the saved selections;
   // without any, the defaults: the default place, today, one year of transits to the radix.
   PrepareDefaultDynamicRequest();
   FillFileLists();
   FillSetupList(true);
-  if (setup_list_->count() == 0) {
+  // A saved selection that could not be read leaves the defaults as well.
+  if (!selection_loaded_) {
     reloc_->setChecked(true);  // the program's default place
     now_->click();
     for (int i : {1, 9, 12, 13}) check_dyn_[static_cast<std::size_t>(i)]->setChecked(true);
@@ -789,6 +797,12 @@ void DynamicEntryDialog::changeEvent(QEvent* event) {
 
 void DynamicEntryDialog::Refresh() {
   refreshing_ = true;
+  // Opened again: a progression method picked and left with Cancel gives way to the one in force
+  // (of the last report asked for, or of the selection loaded last).
+  if (!isVisible()) {
+    const int at = progs_->findData(CurrentDynamicSelection().ProgMethod);
+    if (at >= 0) progs_->setCurrentIndex(at);
+  }
   // Selection files copied by an import, or a calendar opened meanwhile: the list is read again.
   if (list_mode_ != mode_ || DynamicSetupListStale()) {
     FillSetupList(true);
@@ -1187,7 +1201,7 @@ bool DynamicEntryDialog::LeaveStartDate() {
   const std::string text = Trim(chart_date_->text());
   std::int16_t d = 0, m = 0, y = 0, cal = 0;
   bool bad = false;
-  ParseDate(text, d, m, y, bad, cal, true, 1, 0);
+  ParseDate(text, d, m, y, bad, cal, true, date_month_, date_year_);
   if (bad) return false;
   chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
   return true;
@@ -1449,6 +1463,7 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
     box->setCurrentIndex(at);
   };
   select(progs_, r.SetupProgMethod);
+  CurrentDynamicSelection().ProgMethod = r.SetupProgMethod;
   select(dirns_, r.SetupDirnMethod);
   auto_dst_->setChecked(!r.NoAutoDST);
   date_rule_ = r.SetupDateSpec;
@@ -1483,6 +1498,7 @@ void DynamicEntryDialog::LoadSelection(int index) {
   bool failed = false;
   ReadDynamicSetup(setup_list_->itemData(index).toInt(), mode_, record, failed);
   if (!failed) ApplySetupRecord(record);
+  selection_loaded_ = selection_loaded_ || !failed;
   WriteIniString("Halcyra", kSelectionKeys[mode_], std::to_string(index + 1), MainSettingsPath());
 }
 
@@ -1607,6 +1623,12 @@ bool DynamicEntryDialog::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == month_) StepDate(1, shift);
     else if (watched == year_) StepDate(2, shift);
   }
+  // Entering the start date: a day typed alone (or a day and month) stays in the month and year the
+  // field showed. The focus coming back from the field's own message is no entry.
+  if (watched == chart_date_ && event->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason && !FieldLeaveRunning() &&
+      !FieldLeave::FocusPassingThrough(chart_date_))
+    ParseEnteredDate(Trim(chart_date_->text()), date_month_, date_year_);
   if (watched == alt_radix_ && event->type() == QEvent::FocusIn) ShadeAltRadix(alt_radix_, false);
   if (watched == alt_radix_ && event->type() == QEvent::FocusOut &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
@@ -1765,6 +1787,13 @@ void DynamicEntryDialog::ModAngLeft() {
 
 void DynamicEntryDialog::SetMode(int mode) {
   mode_ = mode == 1 ? 1 : 0;
+  ShowModeControls();
+  FillSetupList(true);
+  DrawPointAspectPanel();
+  FitToScreen();
+}
+
+void DynamicEntryDialog::ShowModeControls() {
   setWindowTitle(mode_ == 1 ? "Graphic Ephemeris Selection" : "Dynamic Reports Selection");
   events_box_->setVisible(mode_ == 0);
   ephem_box_->setVisible(mode_ == 1);
@@ -1785,9 +1814,6 @@ void DynamicEntryDialog::SetMode(int mode) {
   }
   dir_method_label_->setVisible(mode_ == 0);
   dir_method_->setVisible(mode_ == 0);
-  FillSetupList(true);
-  DrawPointAspectPanel();
-  FitToScreen();
 }
 
 StartDateRuleResolve& StartDateRuleResolver() {
@@ -1810,7 +1836,7 @@ void ShowDynamicEntryMode(QWidget* parent, int mode) {
     return;
   }
   if (!Instance()) {
-    Instance() = new DynamicEntryDialog(parent);
+    Instance() = new DynamicEntryDialog(parent, mode);
     ReleaseWithRun([] { delete Instance(); });
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
   } else {

@@ -40,7 +40,8 @@ inline constexpr int kDynamicSelectionFileCount = 8;
 
 class DynamicEntryDialog : public QDialog {
  public:
-  explicit DynamicEntryDialog(QWidget* parent = nullptr);
+  // `mode`: 0 the dynamic report, 1 the graphic ephemeris.
+  explicit DynamicEntryDialog(QWidget* parent = nullptr, int mode = 0);
 
   // Activation: the chart list follows the program's charts and its current chart, the saved
   // selections are listed, the panel shows which files the chosen events use.
@@ -154,6 +155,8 @@ class DynamicEntryDialog : public QDialog {
 
  private:
   void DirectionMethodChosen();
+  // The controls of the current mode shown, the other mode's hidden; its caption.
+  void ShowModeControls();
   void FitToScreen();
   void ShowRuleStartDate(bool radix_only);
   bool LeaveStartDate();
@@ -180,6 +183,8 @@ class DynamicEntryDialog : public QDialog {
   QLabel* dir_method_label_ = nullptr;
   std::array<QCheckBox*, 18> check_dyn_{};
   QLineEdit* chart_date_ = nullptr;
+  // The month and year of the start date as it was entered: a date typed without them takes them.
+  std::int16_t date_month_ = 1, date_year_ = 0;
   QLineEdit* period_ = nullptr;
   QRadioButton* day_ = nullptr;
   QRadioButton* month_ = nullptr;
@@ -215,6 +220,7 @@ class DynamicEntryDialog : public QDialog {
   QCheckBox* merge_ = nullptr;
   QLabel* udp_label_ = nullptr;
   bool click_loading_ = false;
+  bool selection_loaded_ = false;  // a saved selection has been read into the dialog
   void BuildEphemerisControls(QGridLayout* grid);
   int mode_ = 0;
   QGroupBox* events_box_ = nullptr;

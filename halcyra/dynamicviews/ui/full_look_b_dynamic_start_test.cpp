@@ -1,7 +1,8 @@
 // The dynamic report's windows held row by row from a fresh start: where the exact-hit counts stand
 // in an event's summary, the event list's placement across a restart, the style switches in their
-// sign form, the graphic ephemeris's top row at its least width, and the printout's font and
-// columns.
+// sign form, the graphic ephemeris's top row at its least width, the printout's font and columns,
+// the selection dialog's progression method at its next opening and a start date typed short, and
+// where the summary's OK stands.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -51,6 +54,7 @@
 #include "halcyra/tasks/task_player.h"
 #include "platform/file_io.h"
 #include "platform/ui/screen_fit.h"
+#include "tests/activate_window.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -554,6 +558,119 @@ TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineAndStopsAtTh
     EXPECT_EQ(top_line(), count - page_lines);
   }
   test::Screenshot(*events, "full_look_b_event_list_at_its_end.png");
+}
+
+// "Progs to Radix" with Tertiary picked, then Cancel: opened again, the dialog shows the method in
+// force, Secondary; once a report has been asked for with Tertiary, Tertiary is the one in force.
+// The graphic ephemeris offers no primary directions; back in the report they are offered again,
+// while the direction the graphic ephemeris put in the place of one stays.
+TEST_F(FullLookBDynamicStartTest, AProgressionMethodLeftWithCancelGivesWayToTheOneInForce) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  QComboBox* progs = d->Progs();
+  d->CheckDyn(5)->click();
+  ASSERT_TRUE(d->CheckDyn(5)->isChecked());
+  ASSERT_TRUE(progs->isEnabled());
+  progs->setCurrentIndex(progs->findText("Tertiary"));
+  Q_EMIT progs->activated(progs->currentIndex());
+  d->CancelButton()->click();
+  ASSERT_FALSE(d->isVisible());
+  w.Action("DynTransits")->trigger();
+  EXPECT_EQ(progs->currentText(), "Secondary") << "the method left with Cancel is still shown";
+  EXPECT_TRUE(d->CheckDyn(5)->isChecked()) << "only the method gives way";
+
+  progs->setCurrentIndex(progs->findText("Tertiary"));
+  d->ChartDate()->setText("1 Jan 2027");
+  d->Period()->setText("1");
+  d->OptionMonth()->setChecked(true);
+  ASSERT_TRUE(d->ViewReport());
+  d->CancelButton()->click();
+  w.Action("DynTransits")->trigger();
+  EXPECT_EQ(progs->currentText(), "Tertiary") << "the method of the report asked for";
+
+  // Primary Zodiacal, then the graphic ephemeris: Solar Arc, and no primary entry to be chosen.
+  QComboBox* dirns = d->Dirns();
+  d->CheckDyn(7)->click();
+  dirns->setCurrentIndex(dirns->findData(8));
+  d->CancelButton()->click();
+  w.Action("DynEphemeris")->trigger();
+  ASSERT_EQ(d->Mode(), 1);
+  EXPECT_EQ(dirns->currentData().toInt(), 1);
+  auto offered = [dirns] {
+    std::vector<int> codes;
+    auto* list = qobject_cast<QListView*>(dirns->view());
+    auto* model = qobject_cast<QStandardItemModel*>(dirns->model());
+    for (int i = 0; i < dirns->count(); ++i)
+      if (!(list && list->isRowHidden(i)) && !(model && !model->item(i)->isEnabled()))
+        codes.push_back(dirns->itemData(i).toInt());
+    return codes;
+  };
+  EXPECT_EQ(offered(), (std::vector<int>{1, 2, 3, 4, 6}));
+  d->CancelButton()->click();
+  w.Action("DynTransits")->trigger();
+  ASSERT_EQ(d->Mode(), 0);
+  EXPECT_EQ(offered(), (std::vector<int>{1, 2, 3, 4, 5, 8, 7, 6})) << "the primary directions are offered again";
+  EXPECT_EQ(dirns->currentData().toInt(), 1) << "the primary method is not brought back";
+  test::Screenshot(*d, "full_look_b_methods_back_in_report.png");
+}
+
+// "13 Mar 1975" in the start date: "5" typed and Enter gives 5 Mar 1975, "20 6" 20 Jun 1975: a day
+// typed without its month and year keeps the ones the field showed as it was entered.
+TEST_F(FullLookBDynamicStartTest, AShortStartDateKeepsTheMonthAndYearTheFieldShowed) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NO_FATAL_FAILURE(test::Activate(*d));
+  struct Case {
+    const char* shown;
+    const char* typed;
+    const char* wanted;
+  };
+  for (const Case& c : {Case{"13 Mar 1975", "5", "5 Mar 1975"}, Case{"13 Mar 1975", "20 6", "20 Jun 1975"},
+                        Case{"2 Nov 1999", "30", "30 Nov 1999"}}) {
+    SCOPED_TRACE(c.typed);
+    d->Period()->setFocus(Qt::OtherFocusReason);
+    d->ChartDate()->setText(c.shown);
+    d->ChartDate()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::WaitFor([d] { return d->ChartDate()->hasFocus(); }));
+    d->ChartDate()->selectAll();
+    QTest::keyClicks(d->ChartDate(), c.typed);
+    QTest::keyClick(d->ChartDate(), Qt::Key_Return);
+    EXPECT_EQ(d->ChartDate()->text(), c.wanted);
+  }
+}
+
+// The event summary's OK stands in the middle of the window, under the lines.
+TEST_F(FullLookBDynamicStartTest, EventSummaryOkIsCentred) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 1, false);
+  ASSERT_NE(events, nullptr);
+  int first_event_row = -1;
+  for (int i = 0; i < events->List()->count() && first_event_row < 0; ++i)
+    if (DynamicReport(0).TrIndex(i + 1) > 0) first_event_row = i;
+  ASSERT_GE(first_event_row, 0);
+  events->List()->setCurrentRow(first_event_row);
+  int left = -1, right = -1, list_width = 0;
+  test::WhenModal("DynInfo", [&](QWidget& box) {
+    QWidget* ok = box.findChild<QPushButton*>("OKButton");
+    if (!ok) return;
+    const QPoint at = ok->mapTo(&box, QPoint(0, 0));
+    left = at.x();
+    right = box.width() - (at.x() + ok->width());
+    if (auto* lines = box.findChild<QListWidget*>("ReportBox")) list_width = lines->width();
+    test::Screenshot(box, "full_look_b_summary_ok.png");
+  });
+  events->InfoButton()->click();
+  ASSERT_GE(left, 0);
+  EXPECT_LE(std::abs(left - right), 2) << "OK " << left << " px from the left, " << right << " from the right";
+  EXPECT_EQ(list_width, events->List()->width()) << "the summary is as wide as the event list";
 }
 
 }  // namespace

@@ -1,23 +1,32 @@
 // Faults met in the dynamic report's windows, each from a fresh start as a user meets it: the event
 // summary opened from the time map as narrow as a bare window while the event list is wide, a
 // recorded task whose replay leaves the event list and the time map up after the user closed them,
-// the event list's first incoming line left blank by a scroll, and a click below its last whole
-// line picking the line cut by the list's foot.
+// the event list's first incoming line left blank by a scroll, a click below its last whole line
+// picking the line cut by the list's foot, a place typed into the selection dialog after a
+// cancelled list of places that was never looked up, and a saved-selections file of noise read as
+// selections and rewritten.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
+#include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "halcyra/app/ui/atlas_program_run_test.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
@@ -29,12 +38,17 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
 #include "halcyra/dynamicviews/ui/time_map_window.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
+#include "platform/file_io.h"
+#include "platform/message_backend.h"
+#include "tests/activate_window.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -297,6 +311,147 @@ TEST_F(FullLookFaultDynamicStartTest, EventListClickBelowTheLastWholeLinePicksNo
   EXPECT_EQ(double_clicked, 0) << "a double click under the last whole line reached the cut line";
   const QModelIndexList still = list->selectionModel()->selectedRows();
   EXPECT_TRUE(still.size() == 1 && still[0].row() == 0) << "the first line is no longer the one picked";
+}
+
+// A saved-selections file filled with noise (1740 bytes): Graphic Ephemeris opened and cancelled,
+// then Transits & Progressions (and the other way round for the graphic ephemeris's file). Each
+// time the read error is said, the dialog keeps its own first values, and the file is what it was.
+TEST_F(FullLookFaultDynamicStartTest, ADamagedSelectionsFileIsRefusedAndKept) {
+  ASSERT_TRUE(StartInstalled());
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Noise Client"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  std::mt19937 random(1740);
+  std::string noise(1740, '\0');
+  for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+  noise[0] = '\x7B';
+  noise[1] = '\xC4';
+  struct Case {
+    const char* file;
+    const char* first;
+    const char* then;
+    int mode;
+  };
+  for (const Case& c : {Case{"dynsetup.fil", "DynEphemeris", "DynTransits", 0},
+                        Case{"ephsetup.fil", "DynTransits", "DynEphemeris", 1},
+                        Case{"dynsetup.fil", nullptr, "DynTransits", 0}}) {
+    SCOPED_TRACE(std::string(c.file) + (c.first ? " after the other mode" : " at the first opening"));
+    delete DynamicEntryInstance();
+    const std::string path = FolderPath(kFolderSettings) + "/" + c.file;
+    std::filesystem::remove(FolderPath(kFolderSettings) + "/dynsetup.fil");
+    std::filesystem::remove(FolderPath(kFolderSettings) + "/ephsetup.fil");
+    ASSERT_TRUE(WriteFileAtomically(path, noise));
+    boxes_->shown.clear();
+    if (c.first) {
+      w.Action(c.first)->trigger();
+      ASSERT_NE(DynamicEntryInstance(), nullptr);
+      DynamicEntryInstance()->CancelButton()->click();
+    }
+    w.Action(c.then)->trigger();
+    DynamicEntryDialog* d = DynamicEntryInstance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->Mode(), c.mode);
+    int read_errors = 0;
+    for (const MessageRequest& m : boxes_->shown)
+      if (m.title == "Read Error" && m.prompt.rfind("Unable to read this dynamic setup.", 0) == 0) ++read_errors;
+    EXPECT_EQ(read_errors, 1) << (boxes_->shown.empty() ? std::string("no message") : boxes_->shown.back().prompt);
+    EXPECT_EQ(ReadWholeFile(path).value_or(""), noise) << "the file was rewritten";
+    EXPECT_EQ(d->Period()->text(), "1");
+    EXPECT_FALSE(d->ChartDate()->text().trimmed().isEmpty()) << "no start date";
+    EXPECT_FALSE(d->Latitude()->text().trimmed().isEmpty()) << "no place";
+    if (c.mode == 0) {
+      for (int i : {2, 3, 4, 5, 6, 7, 8, 10, 14, 15, 16})
+        EXPECT_FALSE(d->CheckDyn(i)->isChecked()) << "switch " << i << " was set from the noise";
+      EXPECT_TRUE(d->CheckDyn(1)->isChecked());
+    }
+    test::Screenshot(*d, c.mode == 0 ? "full_look_fault_damaged_dynsetup.png" : "full_look_fault_damaged_ephsetup.png");
+    d->CancelButton()->click();
+  }
+}
+
+class FullLookFaultDynamicPlaceStartTest : public test::AtlasProgramRunTest {
+ protected:
+  void TearDown() override {
+    delete DynamicEntryInstance();
+    DynamicSelectionOpener() = nullptr;
+    delete DynamicEventsWindowInstance();
+    AtlasProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = {};
+    TimeMapOpener() = nullptr;
+    SetTaskPlayerServices({});
+    SetGraphicEphemerisTaskHooks({});
+    RecordedStepWindowCloser() = nullptr;
+  }
+  // A key pressed where the keyboard is, as the user presses it.
+  static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    QTest::keyClick(at, key, modifiers);
+  }
+  static void TypeHere(const QString& text) {
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    if (auto* combo = qobject_cast<QComboBox*>(at); combo && combo->lineEdit()) at = combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(at)) edit->selectAll();
+    QTest::keyClicks(at, text);
+  }
+};
+
+// A place that is not in the atlas, typed and left: the atlas's list of places comes, and the user
+// cancels it. Back in the place field by Shift+Tab, another place typed, Tab to the country and Tab
+// on: that place is looked up, as every leave of the pair with a changed place is, and its
+// coordinates come in. The country left a second time, unchanged, is still a leave.
+TEST_F(FullLookFaultDynamicPlaceStartTest, APlaceTypedAfterACancelledPlaceListIsLookedUp) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Place Client"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NO_FATAL_FAILURE(test::Activate(*d));
+  ASSERT_TRUE(d->OptionReloc()->isChecked());
+  const QString latitude_before = d->Latitude()->text();
+  QStringList lists;
+  SetAtlasModalRunner([&lists](QDialog& dialog) {
+    lists << dialog.windowTitle();
+    dialog.reject();
+    return static_cast<int>(QDialog::Rejected);
+  });
+
+  d->Placename()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(test::WaitFor([d] { return d->Placename()->hasFocus(); }));
+  ASSERT_NO_FATAL_FAILURE(TypeHere("Qqqvvw"));
+  ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+  ASSERT_TRUE(d->Country()->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(TypeHere("Britain (UK)"));
+  EXPECT_TRUE(lists.isEmpty()) << "moving to the country looked the place up";
+  ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+  ASSERT_EQ(lists.size(), 1) << "leaving the pair looked nothing up";
+  EXPECT_EQ(lists[0], "Select Place in Britain (UK)");
+  EXPECT_EQ(d->Latitude()->text(), latitude_before) << "a cancelled list leaves the coordinates";
+
+  // Shift+Tab back to the place, another one typed, then Tab and Tab.
+  while (!d->Placename()->hasFocus() && QApplication::focusWidget()) {
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Backtab, Qt::ShiftModifier));
+    ASSERT_NE(QApplication::focusWidget(), before);
+  }
+  ASSERT_NO_FATAL_FAILURE(TypeHere("Goxhill"));
+  ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+  ASSERT_TRUE(d->Country()->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+  EXPECT_EQ(lists.size(), 1) << "Goxhill is in the atlas: no list";
+  EXPECT_TRUE(d->Latitude()->text().startsWith("53")) << "the coordinates stayed " << d->Latitude()->text().toStdString();
+  EXPECT_TRUE(d->Longitude()->text().startsWith("000")) << d->Longitude()->text().toStdString();
+  EXPECT_EQ(d->Placename()->currentText(), "Goxhill");
+  test::Screenshot(*d, "full_look_fault_place_after_cancelled_list.png");
 }
 
 }  // namespace
