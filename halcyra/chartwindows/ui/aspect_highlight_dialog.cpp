@@ -2,6 +2,7 @@
 #include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
@@ -321,9 +323,14 @@ void AspectHighlightDialog::SetBandOrb(int band, double orb) {
 void AspectHighlightDialog::Apply() {
   if (loading_) return;
   StoreAspectHighlightFilter(work_);
-  if (MainWindowBase* main = MainMenu(); main && main->isVisible()) main->update();
+  // Every window that shows a chart now draws it again: the main window's preview of the current
+  // chart, the chart view, the animation and the preview windows, Clones included.
+  if (MainWindowBase* main = MainMenu(); main && main->isVisible()) main->RefreshCurrentChart();
   if (ChartViewExists() && ChartViewWindow().isVisible()) ChartViewWindow().DoReDraw();
-  if (ChartPreviewLoaded() && ChartPreview().isVisible()) ChartPreview().DoReDraw();
+  if (AnimationWindowExists() && AnimationWindowInstance().isVisible()) AnimationWindowInstance().DoReDraw();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* preview = dynamic_cast<ChartPreviewWindow*>(window); preview && preview->isVisible()) preview->DoReDraw();
+  }
 }
 
 void AspectHighlightDialog::done(int result) {
