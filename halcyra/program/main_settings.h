@@ -238,7 +238,7 @@ using SettingReal = double;
   X(kSecFilter, FilterMaxOrb, "MaxOrb", SettingReal, "3", kNone, 0, 0, kFormat)                   \
   X(kSecFilter, FilterHarmonic, "Harmonic", SettingInt, "2", kNone, 0, 0, kFormat)                \
   X(kSecFilter, FilterAspect, "Aspect", SettingInt, "2", kNone, 0, 0, kFormat)                    \
-  X(kSecFilter, FilterAspectPattern, "AspectPattern", SettingInt, "1", kNone, 0, 0, kNone)        \
+  X(kSecFilter, FilterAspectPattern, "AspectPattern", SettingInt, "1", kNone, 0, 0, kFormat)      \
   X(kSecFilter, FilterPoint, "Point", SettingInt, "3", kNone, 0, 0, kFormat)                      \
   X(kSecFilter, FilterAppSep, "AppSep", SettingInt, "0", kNone, 0, 0, kFormat)                    \
   X(kSecFilter, FilterAutoApply, "AutoApply", SettingFlag, "-1", kNone, 0, 0, kFormat)            \

@@ -93,5 +93,42 @@ TEST_F(FullLookFaultAspectPanelStartTest, ApplyAutoApplyAndOkDrawTheMainPreviewA
   EXPECT_EQ(Picture(w.PreviewWheel()), preview_highlighted) << "after OK the preview still shows the filter";
 }
 
+TEST_F(FullLookFaultAspectPanelStartTest, SaveSettingsKeepsTheChosenAspectPattern) {
+  MainWindow& w = Start();
+  QDialog* panel = OpenPanel(w);
+  ASSERT_NE(panel, nullptr);
+  panel->findChild<QRadioButton*>("optFilter6")->click();
+  auto* patterns = panel->findChild<QComboBox*>("cmbAspectPattern");
+  ASSERT_GE(patterns->count(), 3);
+  patterns->setCurrentIndex(2);
+  emit patterns->activated(2);
+  const int chosen = patterns->currentData().toInt();
+  ASSERT_NE(chosen, 1);
+  panel->findChild<QPushButton*>("btnOK")->click();
+  EXPECT_EQ(MainSettings().FilterAspectPattern, chosen);
+
+  // Preferences > Save Settings..., OK.
+  w.Action("SaveDefaults")->trigger();
+  EXPECT_EQ(ReadIniNumber("AspectFilter", "AspectPattern", -1, MainSettingsPath()), chosen);
+  // The keys in their order, the pattern between the aspect and the point.
+  std::ifstream in(MainSettingsPath(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string file = text.str();
+  const std::size_t section = file.find("[AspectFilter]");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t aspect = file.find("\nAspect=", section);
+  const std::size_t pattern = file.find("\nAspectPattern=", section);
+  const std::size_t point = file.find("\nPoint=", section);
+  ASSERT_NE(pattern, std::string::npos) << file.substr(section, 200);
+  EXPECT_LT(aspect, pattern);
+  EXPECT_LT(pattern, point);
+
+  // The next start reads it back.
+  MainSettings().FilterAspectPattern = 1;
+  ReadSettings("");
+  EXPECT_EQ(MainSettings().FilterAspectPattern, chosen);
+}
+
 }  // namespace
 }  // namespace hy

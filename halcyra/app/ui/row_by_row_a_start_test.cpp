@@ -122,10 +122,10 @@ class RowByRowA : public test::ProgramRunTest {
 };
 
 // The sign form puts a blank before zero and positive numbers in the file itself; the aspect
-// filter's pattern is read but never written.
+// filter's pattern is written with the other filter keys, between the aspect and the point.
 class RowByRowASettingsFileStartTest : public RowByRowA {};
 
-TEST_F(RowByRowASettingsFileStartTest, AFreshHomeClosedWritesTheSignFormAndNoPatternKey) {
+TEST_F(RowByRowASettingsFileStartTest, AFreshHomeClosedWritesTheSignFormAndThePatternKey) {
   Start();
   Close();
   const std::string path = MainSettingsPath();
@@ -138,8 +138,13 @@ TEST_F(RowByRowASettingsFileStartTest, AFreshHomeClosedWritesTheSignFormAndNoPat
   EXPECT_TRUE(Holds(product, "VersionMark=9008"));
   const std::vector<std::string> filter = SectionLines(path, kSecFilter);
   ASSERT_FALSE(filter.empty());
-  for (const std::string& line : filter) EXPECT_NE(line.rfind("AspectPattern=", 0), 0u) << line;
+  const auto at = [&filter](const std::string& line) {
+    return std::find(filter.begin(), filter.end(), line) - filter.begin();
+  };
+  EXPECT_TRUE(Holds(filter, "AspectPattern=1"));
   EXPECT_TRUE(Holds(filter, "Point=3"));
+  EXPECT_EQ(at("AspectPattern=1"), at("Aspect=2") + 1);
+  EXPECT_EQ(at("Point=3"), at("AspectPattern=1") + 1);
   // What was written reads back as written.
   MainWindow& w = Start();
   (void)w;

@@ -116,9 +116,8 @@ TEST_F(AspectHighlightDialogTest, EachTabFramesItsChoices) {
   }
 }
 
-// The settings file's writer leaves the pattern key out of the filter section (it is read, never
-// written); the other filter keys are written.
-TEST_F(AspectHighlightDialogTest, FilterChoicesApplyAtOnceAndTheSettingsFileLeavesThePatternOut) {
+// The settings file's writer keeps every filter key, the chosen pattern among them, in its order.
+TEST_F(AspectHighlightDialogTest, FilterChoicesApplyAtOnceAndTheSettingsFileKeepsThePattern) {
   {
     AspectHighlightDialog dialog;
     dialog.findChild<QRadioButton*>("optFilter6")->click();  // auto apply is on by default
@@ -135,7 +134,9 @@ TEST_F(AspectHighlightDialogTest, FilterChoicesApplyAtOnceAndTheSettingsFileLeav
   const int next = text.indexOf("\n[", section + 1);
   const QString filter = text.mid(section, next < 0 ? -1 : next - section);
   EXPECT_TRUE(filter.contains("Algorithm=6")) << filter.toStdString();
-  EXPECT_FALSE(filter.contains("AspectPattern=")) << filter.toStdString();
+  EXPECT_TRUE(filter.contains("\nAspect=2\r\nAspectPattern=4\r\nPoint=") ||
+              filter.contains("\nAspect=2\nAspectPattern=4\nPoint="))
+      << filter.toStdString();
   EXPECT_EQ(MainSettings().FilterAspectPattern, 4);
 }
 
