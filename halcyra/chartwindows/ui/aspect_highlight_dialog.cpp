@@ -311,8 +311,8 @@ void AspectHighlightDialog::SetBandOrb(int band, double orb) {
     orb = orbs[static_cast<std::size_t>(band - 2)] + 0.02;
   }
   if (band < n && orb >= orbs[static_cast<std::size_t>(band)]) {
-    // One "than" in "less than the next orb": a doubled word would read to the user as a slip.
-    ShowMessage("Orb must be set to a value less than the next orb.", kMbOkCancel | kMbIconExclamation, "Halcyra");
+    ShowMessage("Orb must be set to a value less than than the next orb.", kMbOkCancel | kMbIconExclamation,
+                "Halcyra");
     orb = orbs[static_cast<std::size_t>(band)] - 0.01;
   }
   orbs[static_cast<std::size_t>(band - 1)] = orb;

@@ -1,0 +1,103 @@
+// The main window's menus and panels from a fresh start, as the user meets them: the band messages
+// of the aspect highlighting panel, the font lists with a stored font that is not installed, the
+// settings grid over a coloured or pictured background, the atlas row, the keys of Clone and Save
+// Settings, the teacher-settings messages and the About window's layout.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/about_help.h"
+#include "halcyra/app/ui/main_background.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/userfiles/teacher_package.h"
+#include "halcyra/userfiles/ui/teacher_windows.h"
+#include "halcyra/wheel/font_manager.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+class FullLookAMenusAndPanelsStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetBackgroundChoosers({});
+    SetTeacherPackageAnswer({});
+    if (window_) window_->SkipUnsavedCheck = true;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w != window_.get() && w->isVisible()) w->close();
+    }
+    QApplication::processEvents();
+    test::ProgramRunTest::TearDown();
+  }
+  MainWindow& Start() {
+    StartInstalled();
+    window_->resize(1280, 800);
+    window_->show();
+    QApplication::processEvents();
+    return *window_;
+  }
+  std::vector<std::string> Prompts() const {
+    std::vector<std::string> prompts;
+    for (const MessageRequest& r : boxes_->shown) prompts.push_back(r.prompt);
+    return prompts;
+  }
+};
+
+// Typing an orb out of order into a band of "By absolute tightness of orb:" gives the messages in
+// their own words.
+TEST_F(FullLookAMenusAndPanelsStartTest, BandOrbMessagesReadAsTheProgramGivesThem) {
+  MainWindow& w = Start();
+  w.Action("mnuAspectHighlighting")->trigger();
+  QDialog* panel = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* d = dynamic_cast<AspectHighlightDialog*>(top); d && d->isVisible()) panel = d;
+  }
+  ASSERT_NE(panel, nullptr);
+  QApplication::setActiveWindow(panel);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel, test::kWaitBoundMs));
+  panel->findChild<QRadioButton*>("optType5")->click();
+  ASSERT_EQ(panel->findChild<QListWidget*>("lstOrbs")->currentRow(), 0);
+  auto* orb = panel->findChild<QLineEdit*>("txtOrb");
+  const struct {
+    int band;
+    const char* typed;
+    const char* message;
+  } cases[] = {{0, "2 30", "Orb must be set to a value less than than the next orb."},
+               {1, "0 30", "Orb must be set to a value greater than the previous orb."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    panel->findChild<QListWidget*>("lstOrbs")->setCurrentRow(c.band);
+    orb->setFocus(Qt::TabFocusReason);
+    orb->selectAll();
+    QTest::keyClicks(orb, c.typed);
+    boxes_->shown.clear();
+    panel->findChild<QPushButton*>("btnAdd")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes_->shown.size(), 1u);
+    EXPECT_EQ(boxes_->shown[0].prompt, c.message);
+    EXPECT_EQ(boxes_->shown[0].style & 0xF0, kMbIconExclamation);
+    EXPECT_EQ(boxes_->shown[0].title, "Halcyra");
+  }
+}
+
+}  // namespace
+}  // namespace hy
