@@ -99,5 +99,33 @@ TEST_F(FullLookAMenusAndPanelsStartTest, BandOrbMessagesReadAsTheProgramGivesThe
   }
 }
 
+// A stored font name that no font of the system has selects the first entry of each list, and
+// Select then keeps that first font; a name in other letter case with trailing blanks is found.
+TEST_F(FullLookAMenusAndPanelsStartTest, AFontNameNotInstalledSelectsTheFirstFontOfTheList) {
+  MainWindow& w = Start();
+  FontManager().SetScreenFont("No Such Font Anywhere");
+  FontManager().SetPrinterFont("Nor This One");
+  {
+    FontSelectDialog dialog(&w);
+    auto* screen = dialog.findChild<QListWidget*>("ScreenFontList");
+    auto* printer = dialog.findChild<QListWidget*>("PrinterFontList");
+    ASSERT_GT(screen->count(), 3);
+    EXPECT_EQ(screen->currentRow(), 0) << screen->currentItem()->text().toStdString();
+    EXPECT_EQ(printer->currentRow(), 0) << printer->currentItem()->text().toStdString();
+    const std::string first_screen = screen->item(0)->text().toStdString();
+    const std::string first_printer = printer->item(0)->text().toStdString();
+    dialog.Select();
+    EXPECT_EQ(FontManager().ScreenFont(), first_screen);
+    EXPECT_EQ(FontManager().PrinterFont(), first_printer);
+  }
+  FontSelectDialog probe(&w);
+  const QString third = probe.findChild<QListWidget*>("ScreenFontList")->item(3)->text();
+  FontManager().SetScreenFont(third.toLower().toStdString() + "   ");
+  FontSelectDialog dialog(&w);
+  auto* screen = dialog.findChild<QListWidget*>("ScreenFontList");
+  ASSERT_NE(screen->currentItem(), nullptr);
+  EXPECT_EQ(screen->currentItem()->text(), third);
+}
+
 }  // namespace
 }  // namespace hy

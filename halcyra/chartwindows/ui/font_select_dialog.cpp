@@ -25,8 +25,9 @@ void SelectByName(QListWidget* list, const std::string& name) {
     if (list->item(i)->text().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) found = i;
   }
   // The stored defaults name the program's own fonts, which are no system families: the family
-  // they are drawn with here is the one shown, so that Select keeps what the user sees.
-  if (found < 0) {
+  // they are drawn with here is the one shown, so that Select keeps what the user sees. Any other
+  // name that is not in the list selects the first entry.
+  if (found < 0 && FontManagerClass::IsVeltraneFont(TrimBlanks(name), true)) {
     for (const QString& family : FontManagerClass::FamiliesFor(TrimBlanks(name))) {
       const QList<QListWidgetItem*> items = list->findItems(family, Qt::MatchFixedString);
       if (!items.isEmpty()) {
