@@ -127,5 +127,50 @@ TEST_F(FullLookAMenusAndPanelsStartTest, AFontNameNotInstalledSelectsTheFirstFon
   EXPECT_EQ(screen->currentItem()->text(), third);
 }
 
+// The settings grid keeps the system's face colour and its value colours under a yellow background
+// and under a background picture.
+TEST_F(FullLookAMenusAndPanelsStartTest, TheSettingsGridKeepsItsFaceColourOverAnyBackground) {
+  MainWindow& w = Start();
+  QWidget* info = w.findChild<QWidget*>("Info");
+  ASSERT_NE(info, nullptr);
+  const QColor face = QApplication::palette().color(QPalette::Window);
+  // A point inside the last cell of the right column, clear of its short value ("0").
+  const auto ground = [info] {
+    QApplication::processEvents();
+    const QImage image = info->grab().toImage();
+    return image.pixelColor(image.width() - 6, image.height() * 13 / 14);
+  };
+  const auto value_colour = [&w](const char* name) {
+    return w.findChild<QLabel*>(name)->palette().color(QPalette::WindowText);
+  };
+  ASSERT_EQ(ground(), face);
+
+  // Right-click > Background Color... > yellow > OK.
+  SetBackgroundChoosers({[](QWidget*, QColor& colour) {
+                           colour = QColor(255, 255, 0);
+                           return true;
+                         },
+                         {}});
+  w.Background()->ChooseColour();
+  EXPECT_EQ(ground(), face) << "the grid took the window's background colour";
+  EXPECT_EQ(value_colour("Info1"), QColor(0, 0, 128));
+  EXPECT_EQ(value_colour("Info4"), QColor(128, 0, 0));
+  EXPECT_EQ(value_colour("Info14"), QColor(128, 0, 128));
+
+  // Background Graphic... > a picture of red and green stripes, tiled.
+  QImage stripes(16, 16, QImage::Format_RGB32);
+  stripes.fill(Qt::red);
+  QPainter(&stripes).fillRect(0, 0, 8, 16, Qt::green);
+  const std::string picture = home() + "stripes.png";
+  ASSERT_TRUE(stripes.save(QString::fromStdString(picture)));
+  SetBackgroundChoosers({{}, [picture](QWidget*, std::string& path) {
+                           path = picture;
+                           return true;
+                         }});
+  w.Background()->ChooseGraphic();
+  w.Background()->SetTile(true);
+  EXPECT_EQ(ground(), face) << "the picture is drawn under the grid";
+}
+
 }  // namespace
 }  // namespace hy

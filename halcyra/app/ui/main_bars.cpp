@@ -827,6 +827,17 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   panel_layout->addWidget(caption_label);
   auto* box = new SettingsCells(settings_panel_);
   box->setObjectName("Info");
+  // The grid keeps the system's face colour and its own value colours whatever colour or picture
+  // the user gives the window's background.
+  {
+    const QPalette system = QApplication::palette();
+    QPalette own = box->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Light, QPalette::Shadow}) {
+      own.setColor(role, system.color(role));
+    }
+    box->setPalette(own);
+    box->setAutoFillBackground(true);
+  }
   panel_layout->addWidget(box);
   auto* cells = new SettingsPanelLayout(box);
   cells->setContentsMargins(0, 2, 0, 2);
