@@ -122,9 +122,9 @@ void ExpectSameItems(const std::vector<Item>& seen, const std::vector<Item>& wan
 
 // The main window's menu bar with one chart in the list, from the menu Parts: the Chart, View,
 // Reports, Interps, Dynamic, Chart Options, Preferences, Appointments, Utilities and Help menus.
-// Keys of old that the desktop gives to Copy, New, Undo, Save, Open and Close are replaced (Copy &
-// Edit Ctrl+Shift+E, Edit Chart Events Ctrl+Shift+N, Toggle Chart Zodiac Ctrl+Alt+Z, Clone
-// Ctrl+Shift+O, Save Settings Ctrl+Alt+S, QuadriWheel Ctrl+Shift+F4).
+// Keys of old that the desktop gives to Copy, New, Undo and Close are replaced (Copy & Edit
+// Ctrl+Shift+E, Edit Chart Events Ctrl+Shift+N, Toggle Chart Zodiac Ctrl+Alt+Z, QuadriWheel
+// Ctrl+Shift+F4); Clone keeps Ctrl+O and Save Settings Ctrl+S.
 std::vector<Item> WantedMainMenus() {
   std::vector<Item> m = {
       {0, "&Chart", "", true},
@@ -162,7 +162,7 @@ std::vector<Item> WantedMainMenus() {
       {2, "&Backup Files...", "", true},
       {2, "Backup &Charts...", "", true},
       {2, "&Restore Charts...", "", true},
-      {1, "Cl&one", "Ctrl+Shift+O", true},
+      {1, "Cl&one", "Ctrl+O", true},
       {1, "&Print Chart...", "Ctrl+P", true},
       {1, "P&rint Grid...", "", true},
       {1, "Page &Margins...", "", true},
@@ -283,7 +283,7 @@ std::vector<Item> WantedMainMenus() {
 
       {0, "&Preferences", "", true},
       {1, "&Edit Settings...", "", true},
-      {1, "&Save Settings...", "Ctrl+Alt+S", true},
+      {1, "&Save Settings...", "Ctrl+S", true},
       {1, "&Restore Settings...", "Ctrl+R", true},
       {1, "Save Settings on &Exit", "", true},
       {1, "Edit &Toolbar...", "", true},

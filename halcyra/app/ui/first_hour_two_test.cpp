@@ -120,10 +120,11 @@ TEST_F(FirstHourTwoTest, SplashClosesAndChartNewTakesTheKeyboard) {
 TEST_F(FirstHourTwoTest, DesktopKeys) {
   MainWindow& w = Start();
   // Every key of the desktop's own commands does what it does in every program, or nothing; Ctrl+C
-  // shows the current chart, as of old, while a text field with the focus keeps it for Copy.
+  // shows the current chart, as of old, while a text field with the focus keeps it for Copy; Ctrl+O
+  // is Clone and Ctrl+S Save Settings, as of old.
   const std::map<QKeySequence::StandardKey, std::set<std::string>> allowed = {
-      {QKeySequence::New, {"ChartCreate"}},   {QKeySequence::Open, {"ChartOpen"}},
-      {QKeySequence::Save, {"ChartSave"}},    {QKeySequence::SaveAs, {"ChartSave"}},
+      {QKeySequence::New, {"ChartCreate"}},   {QKeySequence::Open, {"mnuChartClone"}},
+      {QKeySequence::Save, {"SaveDefaults"}}, {QKeySequence::SaveAs, {"ChartSave"}},
       {QKeySequence::Print, {"PrintChart"}},  {QKeySequence::Undo, {}},
       {QKeySequence::Copy, {"ViewChart"}},    {QKeySequence::Close, {}},
       {QKeySequence::Quit, {"ExitSystem"}},   {QKeySequence::HelpContents, {"HelpIndex"}}};
@@ -138,7 +139,7 @@ TEST_F(FirstHourTwoTest, DesktopKeys) {
     }
   }
   EXPECT_TRUE(w.Action("ChartCreate")->shortcuts().contains(QKeySequence(QKeySequence::New)));
-  EXPECT_TRUE(w.Action("ChartSave")->shortcuts().contains(QKeySequence(QKeySequence::Save)));
+  EXPECT_TRUE(w.Action("ChartSave")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
   EXPECT_TRUE(w.Action("ExitSystem")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
 
   // A chart switched to the sidereal zodiac says so at once, and is marked changed.

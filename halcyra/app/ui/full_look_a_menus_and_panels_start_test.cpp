@@ -188,5 +188,29 @@ TEST_F(FullLookAMenusAndPanelsStartTest, TheAtlasRowNamesTheAtlasInUse) {
   }
 }
 
+// Clone is Ctrl+O and Save Settings Ctrl+S, and no other command of the main window takes either key.
+TEST_F(FullLookAMenusAndPanelsStartTest, CloneIsCtrlOAndSaveSettingsCtrlS) {
+  MainWindow& w = Start();
+  const struct {
+    QKeySequence key;
+    const char* item;
+  } cases[] = {{QKeySequence(Qt::CTRL | Qt::Key_O), "mnuChartClone"},
+               {QKeySequence(Qt::CTRL | Qt::Key_S), "SaveDefaults"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    EXPECT_EQ(w.Action(c.item)->shortcut(), c.key);
+    for (QAction* a : w.findChildren<QAction*>()) {
+      if (a != w.Action(c.item)) EXPECT_FALSE(a->shortcuts().contains(c.key)) << a->objectName().toStdString();
+    }
+  }
+  // Pressed in the main window, Ctrl+S asks the Save Defaults question.
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitBoundMs));
+  boxes_->answers.push_back(MessageAnswer{2, false});
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(boxes_->shown.size(), 1u);
+  EXPECT_EQ(boxes_->shown[0].title, "Save Defaults");
+}
+
 }  // namespace
 }  // namespace hy

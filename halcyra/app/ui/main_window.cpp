@@ -639,13 +639,13 @@ void MainWindow::BuildMenus() {
   QMenu* chart = menuBar()->addMenu("&Chart");
   chart->setObjectName("Chartx");
   // Where two items share an access letter, pressing it moves between them, as on every desktop.
-  // The desktop's own keys (New, Open, Save, Quit, Help) do here what they do in every program, beside
-  // the function keys of old; Undo, Copy, Close and Print have no command here and stay free.
+  // The desktop's own keys New, Save As, Quit and Help do here what they do in every program, beside
+  // the function keys of old; Ctrl+O and Ctrl+S are the keys of Clone and Save Settings.
   QAction* create = AddItem(chart, "ChartCreate", "&New...", true);
   create->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(QKeySequence::New)});
   connect(create, &QAction::triggered, this, &MainWindow::ChartCreate);
   QAction* open = AddItem(chart, "ChartOpen", "&Open...", true);
-  open->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(QKeySequence::Open)});
+  open->setShortcut(QKeySequence(Qt::Key_F3));
   connect(open, &QAction::triggered, this, [this] { ChartDB(this).Launch(0, 0); });
   connect(AddItem(chart, "ChartProgressed", "&Tran/Prog/Dirn...", true, Qt::Key_F4), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kSecondaryProgressed, this); });
@@ -668,7 +668,7 @@ void MainWindow::BuildMenus() {
   actions_["SepBar"] = chart->addSeparator();
   QAction* save = AddItem(chart, "ChartSave", "&Save to File...", true);
   // Ctrl+Shift+S spelled out: some desktops bind no Save As key.
-  save->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(QKeySequence::Save), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+  save->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   connect(save, &QAction::triggered, this, &MainWindow::ChartSave);
   QMenu* edit = chart->addMenu("&Edit");
   edit->setObjectName("ChartEditx");
@@ -722,9 +722,8 @@ void MainWindow::BuildMenus() {
           [this] { RunBackupChartFiles(this, true); });
   connect(AddItem(backup, "mnuRestore", "&Restore Charts...", true), &QAction::triggered, this,
           [this] { RunRestoreChartFiles(this); });
-  // A preview window of the current chart that stays open beside the others. Ctrl+O is the desktop's
-  // Open (the chart database here), so Clone takes Ctrl+Shift+O.
-  connect(AddItem(chart, "mnuChartClone", "Cl&one", static_cast<bool>(ViewChartCmd()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)),
+  // A preview window of the current chart that stays open beside the others.
+  connect(AddItem(chart, "mnuChartClone", "Cl&one", static_cast<bool>(ViewChartCmd()), QKeySequence(Qt::CTRL | Qt::Key_O)),
           &QAction::triggered, this, [this] {
             if (ViewChartCmd()) ViewChartCmd()(this, "mnuChartClone");
           });
@@ -983,8 +982,7 @@ void MainWindow::BuildMenus() {
             ShowPreferences(-1);
             RefreshTeacherMenu(*this, true);
           });
-  // Ctrl+S is the desktop's Save: overwriting the defaults file takes Ctrl+Alt+S.
-  connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)),
+  connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::Key_S)),
           &QAction::triggered, this, [] {
             if (ShowMessage("Overwrite existing defaults file with current selections?", kMbOkCancel | kMbIconQuestion,
                             "Save Defaults") == kIdOk) {
