@@ -212,5 +212,28 @@ TEST_F(FullLookAMenusAndPanelsStartTest, CloneIsCtrlOAndSaveSettingsCtrlS) {
   EXPECT_EQ(boxes_->shown[0].title, "Save Defaults");
 }
 
+// Load Teacher Settings... says that the teacher settings in use are removed before it unpacks the
+// package, also when none were loaded; the message carries the exclamation icon, as Remove's does.
+TEST_F(FullLookAMenusAndPanelsStartTest, LoadingTeacherSettingsFirstSaysTheCurrentOnesAreRemoved) {
+  MainWindow& w = Start();
+  std::string zip, error;
+  ASSERT_TRUE(CreateTeacherPackage("Class", {}, zip, error)) << error;
+  SetTeacherPackageAnswer([zip](const std::string&) { return zip; });
+  boxes_->shown.clear();
+  w.Action("UtilLoadTSettings")->trigger();
+  ASSERT_TRUE(UseTeacherSettings());
+  ASSERT_FALSE(boxes_->shown.empty());
+  EXPECT_EQ(boxes_->shown[0].prompt, "The current teacher settings have been removed.");
+  EXPECT_EQ(boxes_->shown[0].style & 0xF0, kMbIconExclamation);
+  EXPECT_EQ(boxes_->shown[0].title, "Halcyra");
+
+  boxes_->shown.clear();
+  w.Action("UtilRemoveTSettings")->trigger();
+  EXPECT_FALSE(UseTeacherSettings());
+  ASSERT_EQ(boxes_->shown.size(), 1u) << ::testing::PrintToString(Prompts());
+  EXPECT_EQ(boxes_->shown[0].prompt, "The current teacher settings have been removed.");
+  EXPECT_EQ(boxes_->shown[0].style & 0xF0, kMbIconExclamation);
+}
+
 }  // namespace
 }  // namespace hy

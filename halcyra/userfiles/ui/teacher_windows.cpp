@@ -139,7 +139,7 @@ bool RemoveTeacherSettingsCommand(QWidget*, bool quiet) {
     ShowMessage("The teacher settings could not be removed.\r\n\r\n" + error, kMbIconExclamation, "Halcyra");
     return false;
   }
-  if (!quiet) ShowMessage("The current teacher settings have been removed.", kMbIconInformation, "Halcyra");
+  if (!quiet) ShowMessage("The current teacher settings have been removed.", kMbIconExclamation, "Halcyra");
   return true;
 }
 
@@ -160,7 +160,8 @@ bool LoadTeacherSettingsCommand(QWidget* parent) {
     ShowMessage("The teacher settings package was not loaded.\r\n\r\n" + error, kMbIconExclamation, "Halcyra");
     return false;
   }
-  if (FolderExists(TeacherFolder()) && !RemoveTeacherSettingsCommand(parent, false)) return false;
+  // The teacher settings in use go first, and the user is told so, whether or not any were loaded.
+  if (!RemoveTeacherSettingsCommand(parent, false)) return false;
   bool loaded = false;
   {
     BusyCursor busy;
