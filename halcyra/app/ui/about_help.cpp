@@ -549,46 +549,44 @@ void SplashWindow::paintEvent(QPaintEvent*) {
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutScreen");
   setWindowTitle("About Halcyra");
-  // The title line and the version line take the top fifth of the window; the created line
-  // follows at 0.19 of its height.
-  setFixedSize(600, 680);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(9, static_cast<int>(0.19 * 680), 9, 9);
+  // Every line stands at a fixed fraction of the window's height, centred across it: the title
+  // (0.01) and version (0.115) are painted, the created line (0.19), the years of publication below
+  // it, the logo, the credits, and the system's name at 0.81 of the height.
+  constexpr int kWidth = 720, kHeight = 600;
+  setFixedSize(kWidth, kHeight);
+  const auto line_at = [this](QLabel* label, double fy) {
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(0, static_cast<int>(kHeight * fy), kWidth, label->sizeHint().height());
+  };
+  auto* created = new QLabel(this);
+  created->setObjectName("lblCreated");
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  if (program.exists()) created->setText("Created:  " + program.lastModified().toString("dd MMM yyyy"));
+  created->setStyleSheet("color: rgb(0,0,255)");
+  line_at(created, 0.19);
+  // The years of publication with the distributor's name, in the created line's font and colour.
+  auto* published = new QLabel(PublishedText(), this);
+  published->setObjectName("lblPublished");
+  published->setStyleSheet("color: rgb(0,0,255)");
+  line_at(published, 0.235);
+  // The logo, 675 by 147 pixels, centred across the window; a click opens the program's website.
+  constexpr int kLogoWidth = 675, kLogoHeight = 147;
   auto* picture = new QLabel(this);
-  QImage image(QSize(560, 200) * devicePixelRatioF(), QImage::Format_RGB32);
+  QImage image(QSize(kLogoWidth, kLogoHeight) * devicePixelRatioF(), QImage::Format_RGB32);
   image.setDevicePixelRatio(devicePixelRatioF());
   {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // The title and version are written above the picture (paintEvent), not in it.
-    PaintSkyRows(p, QRectF(0, 0, 560, 200));
-    PaintSkyFigures(p, QRectF(0, 0, 560, 200));
+    PaintSkyRows(p, QRectF(0, 0, kLogoWidth, kLogoHeight));
+    PaintSkyFigures(p, QRectF(0, 0, kLogoWidth, kLogoHeight));
   }
   picture->setPixmap(QPixmap::fromImage(image));
-  picture->setAlignment(Qt::AlignCenter);
-  // The picture is the program's logo: a click opens its website.
   picture->setObjectName("Image1");
   picture->setCursor(Qt::PointingHandCursor);
   picture->installEventFilter(this);
-  auto* system = new QLabel(QString::fromStdString(GetWindowsVersionName()), this);
-  system->setObjectName("lblWindows");
-  system->setAlignment(Qt::AlignCenter);
-  system->setStyleSheet("color: rgb(255,0,255)");
-  auto* created = new QLabel(this);
-  created->setObjectName("lblCreated");
-  const QFileInfo program(QCoreApplication::applicationFilePath());
-  if (program.exists()) created->setText("Created:  " + program.lastModified().toString("dd MMM yyyy"));
-  created->setAlignment(Qt::AlignCenter);
-  created->setStyleSheet("color: rgb(0,0,255)");
-  layout->addWidget(created);
-  // The years of publication with the distributor's name, in the created line's font and colour.
-  auto* published = new QLabel(PublishedText(), this);
-  published->setObjectName("lblPublished");
-  published->setAlignment(Qt::AlignCenter);
-  published->setStyleSheet("color: rgb(0,0,255)");
-  layout->addWidget(published);
-  layout->addWidget(picture);
-  layout->addWidget(system);
+  const int logo_top = static_cast<int>(kHeight * 0.29);
+  picture->setGeometry((kWidth - kLogoWidth) / 2, logo_top, kLogoWidth, kLogoHeight);
   auto* credits = new QTextBrowser(this);
   credits->setObjectName("txtCredits");
   credits->setOpenLinks(false);
@@ -606,13 +604,19 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
       "(<a href=\"https://www.qt.io/\">qt.io</a>).</li>"
       "<li>Fonts: <b>Noto</b> fonts, under the SIL Open Font License 1.1.</li>"
       "</ul>");
-  credits->setMinimumHeight(230);
-  layout->addWidget(credits);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+  const int system_top = static_cast<int>(kHeight * 0.81);
+  const int credits_top = logo_top + kLogoHeight + 8;
+  credits->setGeometry((kWidth - kLogoWidth) / 2, credits_top, kLogoWidth, system_top - 8 - credits_top);
+  auto* system = new QLabel(QString::fromStdString(GetWindowsVersionName()), this);
+  system->setObjectName("lblWindows");
+  system->setStyleSheet("color: rgb(255,0,255)");
+  line_at(system, 0.81);
+  QPushButton* ok = new QPushButton("&OK", this);
   ok->setObjectName("Command1");
+  ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(buttons);
+  const QSize button = ok->sizeHint().expandedTo(QSize(90, 0));
+  ok->setGeometry((kWidth - button.width()) / 2, kHeight - button.height() - 14, button.width(), button.height());
 }
 
 QString AboutWindow::TitleText() { return "     Halcyra v9"; }

@@ -235,5 +235,36 @@ TEST_F(FullLookAMenusAndPanelsStartTest, LoadingTeacherSettingsFirstSaysTheCurre
   EXPECT_EQ(boxes_->shown[0].style & 0xF0, kMbIconExclamation);
 }
 
+// The About window: the system's name at 0.81 of the window's height, the created line at 0.19,
+// the logo 675 by 147 pixels centred across the window, every part inside it.
+TEST_F(FullLookAMenusAndPanelsStartTest, TheAboutWindowPlacesItsLinesAtTheirFractions) {
+  MainWindow& w = Start();
+  AboutWindow about(&w);
+  about.show();
+  QApplication::processEvents();
+  const int height = about.height(), width = about.width();
+  auto* system = about.findChild<QLabel*>("lblWindows");
+  auto* created = about.findChild<QLabel*>("lblCreated");
+  auto* logo = about.findChild<QLabel*>("Image1");
+  ASSERT_TRUE(system && created && logo);
+  EXPECT_NEAR(system->geometry().top(), 0.81 * height, 1.0);
+  EXPECT_NEAR(created->geometry().top(), 0.19 * height, 1.0);
+  for (QLabel* line : {system, created}) {
+    EXPECT_NEAR(line->geometry().center().x(), width / 2.0, 1.0) << line->objectName().toStdString();
+  }
+  EXPECT_EQ(logo->size(), QSize(675, 147));
+  EXPECT_EQ(logo->pixmap().deviceIndependentSize().toSize(), QSize(675, 147));
+  EXPECT_NEAR(logo->geometry().center().x(), width / 2.0, 1.0);
+  // Nothing overlaps: created, published, logo, credits, the system's name and OK, top to bottom.
+  const std::vector<QWidget*> order = {created, about.findChild<QLabel*>("lblPublished"), logo,
+                                       about.findChild<QTextBrowser*>("txtCredits"), system,
+                                       about.findChild<QPushButton*>("Command1")};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    ASSERT_NE(order[i], nullptr) << i;
+    EXPECT_TRUE(about.rect().contains(order[i]->geometry())) << order[i]->objectName().toStdString();
+    if (i > 0) EXPECT_LE(order[i - 1]->geometry().bottom(), order[i]->geometry().top()) << order[i]->objectName().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace hy
