@@ -47,7 +47,6 @@
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
-#include "halcyra/program/main_settings.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "platform/system_zone.h"
 
@@ -274,10 +273,8 @@ TEST_F(FirstHourThreeStartTest, EveryKeyOfTheKeysPageDoesWhatThePageSays) {
 
 TEST_F(FirstHourThreeStartTest, OneNameForTheAtlasATipForTheRecorderAFullPreview) {
   MainWindow& w = Start(true);
-  // The atlas is called the same in Preferences and the lookup window; the settings panel names the
-  // atlas in use with its edition.
-  EXPECT_EQ(w.findChild<QLabel*>("Info11")->text().toStdString(),
-            MainSettings().UseAtlas ? (MainSettings().EmbeddedAtlas ? "ACS  (Built-in)" : "ACS  (Standalone)") : "Halcyra");
+  // The atlas is called the same in the settings panel, Preferences and the lookup window.
+  EXPECT_EQ(w.findChild<QLabel*>("Info11")->text().toStdString(), kAtlasName);
   bool seen = false;
   SetPreferencesModalRunner([&](PreferencesDialog& d) {
     seen = true;

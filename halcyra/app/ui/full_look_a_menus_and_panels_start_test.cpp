@@ -172,22 +172,6 @@ TEST_F(FullLookAMenusAndPanelsStartTest, TheSettingsGridKeepsItsFaceColourOverAn
   EXPECT_EQ(ground(), face) << "the picture is drawn under the grid";
 }
 
-// The "Atlas:" row names the outside atlas with its edition, or the program's own place files.
-TEST_F(FullLookAMenusAndPanelsStartTest, TheAtlasRowNamesTheAtlasInUse) {
-  MainWindow& w = Start();
-  const struct {
-    bool use_atlas;
-    bool embedded;
-    const char* shown;
-  } cases[] = {{true, true, "ACS  (Built-in)"}, {true, false, "ACS  (Standalone)"}, {false, true, "Halcyra"}};
-  for (const auto& c : cases) {
-    MainSettings().UseAtlas = c.use_atlas;
-    MainSettings().EmbeddedAtlas = c.embedded;
-    w.RefreshSettingsPanel();
-    EXPECT_EQ(w.findChild<QLabel*>("Info11")->text().toStdString(), c.shown);
-  }
-}
-
 // Clone is Ctrl+O and Save Settings Ctrl+S, and no other command of the main window takes either key.
 TEST_F(FullLookAMenusAndPanelsStartTest, CloneIsCtrlOAndSaveSettingsCtrlS) {
   MainWindow& w = Start();

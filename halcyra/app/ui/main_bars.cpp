@@ -1155,7 +1155,7 @@ void MainBars::RefreshSettingsPanel() {
       std::string(ZodiacName(CalcOptions().Ayanamsa)),  // the default zodiac, whatever the current chart's
       m.ProgAngles >= 1 && m.ProgAngles <= 5 ? kProgressions[m.ProgAngles] : "",
       m.ChartFileName,
-      m.UseAtlas ? std::string("ACS ") + (m.EmbeddedAtlas ? " (Built-in)" : " (Standalone)") : std::string("Halcyra"),
+      m.UseAtlas ? kAtlasName : kPlaceFilesName,
       ColourSchemes()[0].Name,
       ColourSchemes()[1].Name,
       std::to_string(PrintQueue().QueueSize())};
