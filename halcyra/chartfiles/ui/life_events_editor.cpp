@@ -790,7 +790,8 @@ bool LifeEventsEditor::Save() {
     }
   }
   if (CheckAuto_->isChecked() && place_changed_ && current_ > 0) {
-    if (Placename_->currentIndex() >= 0) {
+    // A name typed over a picked place is looked up as typed, not replaced by the pick.
+    if (PairState().entry_selected) {
       ApplyRememberedPlace();
     } else if (!TrimBlanks(Placename_->currentText().toStdString()).empty()) {
       RunLookup(false);
