@@ -481,7 +481,12 @@ bool LifeEventsEditor::LeaveField(QObject* field, QWidget* to) {
     const PlaceLeaveStep step = CountryFieldLeft(PairState(), towards_place);
     if (step == PlaceLeaveStep::kLookup) RunLookup(true);
     else if (step == PlaceLeaveStep::kListPick) ApplyRememberedPlace();
-    if (CheckAuto_->isChecked() && !towards_place) place_changed_ = false;
+    if (CheckAuto_->isChecked() && !towards_place) {
+      place_changed_ = false;
+      // The pair has been settled as it stands: only a country changed from now on asks again, and
+      // a zone typed from now on stays.
+      country_at_place_exit_ = T(Country_);
+    }
     StoreCurrentEvent(current_);
   }
   return true;

@@ -74,7 +74,8 @@ class LifeEventsEditor : public QDialog {
   bool typed_over_ = false;
   bool place_changed_ = false;
   bool lookup_found_ = false;
-  // The country text when the place field was last left ("" once the place field has the focus).
+  // The country text when the place field was last left or the pair last settled by leaving the
+  // country ("" once the place field has the focus).
   std::string country_at_place_exit_;
   bool filling_ = false;
   bool accepted_changed_ = false;

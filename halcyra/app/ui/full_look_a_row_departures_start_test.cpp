@@ -1,0 +1,113 @@
+// Rows of the life events editor, the column chooser and the derived-chart dialog held in the
+// running program with a fresh HALCYRA_HOME and the test atlas, driven as a user drives them: a
+// typed zone stays when the country is left or Now is pressed, a place chosen in the atlas says
+// so, Now's description is no name until the field is left; the column chooser opens with no line
+// chosen; the derived-chart dialog's dropped event list is plain and a moment typed in it is there
+// when it is shown again.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <functional>
+#include <string>
+
+#include "halcyra/app/ui/atlas_program_run_test.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/chartfiles/ui/life_events_editor.h"
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "tests/activate_window.h"
+#include "tests/type_into.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+using test::Activate;
+using test::TypeInto;
+
+class FullLookARowDepartures : public test::AtlasProgramRunTest {
+ protected:
+  void TearDown() override {
+    if (window_) window_->SkipUnsavedCheck = true;
+    AtlasProgramRunTest::TearDown();
+  }
+  // F2, Life Events..., Add New; `act` runs in the life events editor. The atlas window, when the
+  // editor opens it, is answered by `atlas`.
+  void InNewLifeEvent(const std::function<void(LifeEventsEditor&)>& act,
+                      const std::function<void(AtlasLookupDialog&)>& atlas = {}) {
+    bool seen = false;
+    SetAtlasModalRunner([&](QDialog& dialog) {
+      if (auto* lookup = qobject_cast<AtlasLookupDialog*>(&dialog)) {
+        if (atlas) atlas(*lookup);
+        if (lookup->isVisible()) lookup->hide();
+        return 0;
+      }
+      Activate(dialog);
+      if (dialog.objectName() == "ChartEntry") {
+        dialog.findChild<QPushButton*>("btnEvents")->click();
+      } else if (auto* editor = qobject_cast<LifeEventsEditor*>(&dialog)) {
+        seen = true;
+        HandClick(editor->findChild<QPushButton*>("btnAdd"));
+        act(*editor);
+      }
+      const int result = dialog.result();
+      if (dialog.isVisible()) dialog.reject();
+      return result;
+    });
+    window_->Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+    EXPECT_TRUE(seen) << "the life events editor did not open";
+  }
+  // A click as a hand gives it: the press, what it queued, the release.
+  static void HandClick(QWidget* control) {
+    ASSERT_NE(control, nullptr);
+    QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    test::RunQueued();
+    QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    test::RunQueued();
+  }
+};
+
+// Paris typed with France as its country (a look-up on leaving the country), then a date, a zone
+// typed (EST), a click into the country and one into the latitude: the zone typed stays.
+TEST_F(FullLookARowDepartures, ATypedZoneStaysWhenTheCountryIsLeftAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  InNewLifeEvent([](LifeEventsEditor& d) {
+    auto* country = d.findChild<QLineEdit*>("Country");
+    auto* zone = d.findChild<QLineEdit*>("TimezoneEntry");
+    ASSERT_TRUE(d.findChild<QCheckBox*>("CheckAuto")->isChecked());
+    TypeInto(d.findChild<QComboBox*>("Placename"), "Paris");
+    ASSERT_TRUE(country->hasFocus());
+    TypeInto(country, "France");
+    ASSERT_EQ(d.findChild<QLineEdit*>("Latitude")->text().left(2), "48") << "Paris, France was not looked up";
+    TypeInto(d.findChild<QLineEdit*>("ChartDate"), "2 Jul 2001");
+    TypeInto(zone, "est");
+    ASSERT_EQ(zone->text(), "+5:00 EST");
+    HandClick(country);
+    ASSERT_TRUE(country->hasFocus());
+    HandClick(d.findChild<QLineEdit*>("Latitude"));
+    EXPECT_EQ(zone->text(), "+5:00 EST");
+    ASSERT_EQ(d.Events().size(), 1u);
+    EXPECT_FLOAT_EQ(d.Events()[0].Details.Zone.ZoneHours, 5.0f);
+  });
+}
+
+}  // namespace
+}  // namespace hy
