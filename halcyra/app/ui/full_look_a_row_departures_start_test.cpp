@@ -109,5 +109,21 @@ TEST_F(FullLookARowDepartures, ATypedZoneStaysWhenTheCountryIsLeftAgain) {
   });
 }
 
+// A zone typed, then Now: the moment is the present and the zone stays as typed.
+TEST_F(FullLookARowDepartures, NowKeepsATypedZone) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  InNewLifeEvent([](LifeEventsEditor& d) {
+    auto* zone = d.findChild<QLineEdit*>("TimezoneEntry");
+    TypeInto(d.findChild<QLineEdit*>("ChartDate"), "2 Jul 2001");
+    TypeInto(zone, "est");
+    ASSERT_EQ(zone->text(), "+5:00 EST");
+    HandClick(d.findChild<QPushButton*>("NowButton"));
+    EXPECT_EQ(zone->text(), "+5:00 EST");
+    EXPECT_NE(d.findChild<QLineEdit*>("ChartDate")->text(), "2 Jul 2001");
+    ASSERT_EQ(d.Events().size(), 1u);
+    EXPECT_FLOAT_EQ(d.Events()[0].Details.Zone.ZoneHours, 5.0f);
+  });
+}
+
 }  // namespace
 }  // namespace hy

@@ -596,6 +596,16 @@ void LifeEventsEditor::AddNew() {
     const PlaceRecord& def = DefaultPlace();
     e.Details.Zone.ZoneHours = def.Zone.ZoneHours;
     e.Details.Zone.ZoneAbbrev = def.Zone.ZoneAbbrev;
+    // With the automatic lookup on, the zone in force now at the default place, in which Now
+    // below reads the clock.
+    float hours = 0.0f;
+    std::string abbreviation;
+    DateTimeRecord atlas_now;
+    if (CheckAuto_->isChecked() &&
+        AtlasZoneNow(TrimBlanks(e.Details.Place), TrimBlanks(e.Details.Country), hours, abbreviation, atlas_now)) {
+      e.Details.Zone.ZoneHours = hours;
+      e.Details.Zone.ZoneAbbrev = abbreviation;
+    }
   } else {
     e = events_.back();
     e.Memo.clear();
@@ -714,20 +724,13 @@ void LifeEventsEditor::EditComments() {
 }
 
 void LifeEventsEditor::Now() {
-  // The present as a clock in the event's zone shows it (the computer's own zone may be another);
-  // with the automatic lookup on, in the zone in force now at the event's place, which the lookup
-  // would otherwise put beside a clock time read in the old zone.
+  // The present as a clock in the event's zone shows it (the computer's own zone may be another).
+  // The zone stays as shown: Now gives the moment and the description only.
   float hours = 0.0f;
   std::string abbreviation;
   bool failed = false;
   ParseZone(TrimBlanks(T(TimezoneEntry_)), hours, abbreviation, failed, false);
   DateTimeRecord t = failed ? GetNowDateTime() : NowAsChartTime(hours);
-  DateTimeRecord atlas_now;
-  if (CheckAuto_->isChecked() && AtlasZoneNow(Placename_->currentText().toStdString(), T(Country_), hours,
-                                               abbreviation, atlas_now)) {
-    t = atlas_now;
-    TimezoneEntry_->setText(Q(ZoneTextOf(abbreviation, hours)));
-  }
   if (!NowButtonGiveSecs()) t.Second = 0;
   ChartTime_->setText(Q(TimeText(t)));
   ChartDate_->setText(Q(DateText(t, 0)));
