@@ -125,5 +125,28 @@ TEST_F(FullLookARowDepartures, NowKeepsATypedZone) {
   });
 }
 
+// Place..., Paris, France looked up in the atlas and Select: the fields hold Paris and the window
+// says "Lookup successful".
+TEST_F(FullLookARowDepartures, APlaceSelectedInTheAtlasShowsLookupSuccessful) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  bool looked_up = false;
+  InNewLifeEvent(
+      [](LifeEventsEditor& d) {
+        auto* success = d.findChild<QLabel*>("lblLookupSuccess");
+        ASSERT_FALSE(success->isVisible());
+        // Clicked without running the event loop after: the label shows for a second only.
+        d.findChild<QPushButton*>("PlaceButton")->click();
+        EXPECT_EQ(d.findChild<QComboBox*>("Placename")->currentText(), "Paris");
+        EXPECT_TRUE(success->isVisible()) << "no \"Lookup successful\" after the atlas's Select";
+      },
+      [&](AtlasLookupDialog& atlas) {
+        atlas.PlaceBox()->setText("Paris, France");
+        atlas.btnLookup_Click();
+        looked_up = atlas.LabelText("City") == "Paris";
+        atlas.findChild<QPushButton*>("ExitButton")->click();
+      });
+  EXPECT_TRUE(looked_up);
+}
+
 }  // namespace
 }  // namespace hy

@@ -765,12 +765,19 @@ void LifeEventsEditor::OpenPlaceDialog() {
     atlas.PlaceBox()->setText(Q(TrimBlanks(Placename_->currentText().toStdString()) + ", " + TrimBlanks(T(Country_))));
     atlas.DateBox()->setText(Q(TrimBlanks(T(ChartDate_))));
     atlas.TimeBox()->setText(Q(TrimBlanks(T(ChartTime_))));
+    const QStringList before = PlaceTexts();
     RunAtlasModal(atlas);
+    // The atlas window writes the place chosen into the fields by name: a look-up that found it.
+    if (PlaceTexts() != before) ShowLookupSuccess();
   } else {
     OpenPlaceDatabase(kWindowName);
   }
   UnregisterPlaceReceiver(kWindowName);
   StoreCurrentEvent(current_);
+}
+
+QStringList LifeEventsEditor::PlaceTexts() const {
+  return {Placename_->currentText(), Country_->text(), TimezoneEntry_->text(), Latitude_->text(), Longitude_->text()};
 }
 
 void LifeEventsEditor::OpenZoneDialog() {

@@ -2,6 +2,7 @@
 // "Life Events": the modal editor of one chart's life events, each a moment and place with a memo.
 // It edits a copy; the opener stores an accepted list where it belongs.
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -64,6 +65,8 @@ class LifeEventsEditor : public QDialog {
   bool EvaluateZone(bool store);
   void RunLookup(bool show_success);
   void ApplyRememberedPlace();
+  // The place, country, zone and coordinate texts shown.
+  QStringList PlaceTexts() const;
   // The place and country fields' state that decides what leaving either of them runs.
   PlacePairState PairState() const;
 
