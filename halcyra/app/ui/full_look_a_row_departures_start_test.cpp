@@ -125,6 +125,28 @@ TEST_F(FullLookARowDepartures, NowKeepsATypedZone) {
   });
 }
 
+// A name given, then Now: the description reads "[No Description]" in the field while the event
+// and its list line keep the name given, until the field is left.
+TEST_F(FullLookARowDepartures, NowsDescriptionIsNoNameUntilTheFieldIsLeft) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  InNewLifeEvent([](LifeEventsEditor& d) {
+    auto* name = d.findChild<QLineEdit*>("ChartName");
+    auto* list = d.findChild<QListWidget*>("lstEvents");
+    TypeInto(name, "Wedding");
+    HandClick(d.findChild<QPushButton*>("NowButton"));
+    EXPECT_EQ(name->text(), "[No Description]");
+    ASSERT_EQ(d.Events().size(), 1u);
+    EXPECT_EQ(TrimBlanks(d.Events()[0].Details.Name), "Wedding");
+    EXPECT_TRUE(list->item(0)->text().contains("Wedding")) << list->item(0)->text().toStdString();
+    // Leaving the description makes it the name.
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(name, Qt::Key_Tab);
+    test::RunQueued();
+    EXPECT_EQ(TrimBlanks(d.Events()[0].Details.Name), "[No Description]");
+    EXPECT_TRUE(list->item(0)->text().contains("[No Description]")) << list->item(0)->text().toStdString();
+  });
+}
+
 // Place..., Paris, France looked up in the atlas and Select: the fields hold Paris and the window
 // says "Lookup successful".
 TEST_F(FullLookARowDepartures, APlaceSelectedInTheAtlasShowsLookupSuccessful) {

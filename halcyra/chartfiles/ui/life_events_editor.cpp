@@ -369,8 +369,8 @@ void LifeEventsEditor::ShowEvent(int n) {
 void LifeEventsEditor::StoreCurrentEvent(int n) {
   if (n < 1 || n > static_cast<int>(events_.size())) return;
   ChartDetails& d = events_[static_cast<std::size_t>(n - 1)].Details;
-  // A blank description is refused when the field is left; it never replaces the stored name.
-  if (const std::string name = TrimBlanks(T(ChartName_)); !name.empty()) d.Name = name.substr(0, kChartNameWidth);
+  // The name is the description's when that field is left (or a date renames it), not here: the
+  // description Now puts in the field is no name until then.
   std::int16_t day = 0, month = 0, year = 0, calendar = 0;
   bool failed = false;
   ParseDate(T(ChartDate_), day, month, year, failed, calendar, false, 0, 0);
@@ -742,7 +742,12 @@ bool LifeEventsEditor::StepDate(int index, int step) {
   std::string name = T(ChartName_);
   // A date that cannot be read has said so and keeps the focus; nothing else follows.
   if (!StepDateBox(ChartDate_, name, index, step)) return false;
-  if (name != T(ChartName_)) ChartName_->setText(Q(name));
+  if (name != T(ChartName_)) {
+    // A name after the moment follows the new date, as a date typed and left renames it.
+    ChartName_->setText(Q(name));
+    if (const std::string trimmed = TrimBlanks(name); !trimmed.empty() && current_ >= 1)
+      events_[static_cast<std::size_t>(current_ - 1)].Details.Name = trimmed.substr(0, kChartNameWidth);
+  }
   if (AsciiUpper(TrimBlanks(T(TimezoneEntry_))).rfind("LAT", 0) == 0) EvaluateZone(false);
   StoreCurrentEvent(current_);
   return true;
@@ -824,7 +829,13 @@ bool LifeEventsEditor::Save() {
 
 void LifeEventsEditor::done(int result) {
   if (!closing_asked_ && result == QDialog::Rejected) {
-    if (current_ > 0) StoreCurrentEvent(current_);
+    if (current_ > 0) {
+      // Quit checks no field: a description typed and not yet left is kept with the rest when the
+      // answer below is to save (a blank one never replaces the name).
+      if (const std::string name = TrimBlanks(T(ChartName_)); !name.empty())
+        events_[static_cast<std::size_t>(current_ - 1)].Details.Name = name.substr(0, kChartNameWidth);
+      StoreCurrentEvent(current_);
+    }
     if (!EventListsEqual(original_, events_)) {
       const int answer = ShowMessage(
           "Events have been edited. Do you wish to save your changes?\r\n\r\nChoose YES to save your changes.\r\nChoose "
