@@ -170,5 +170,40 @@ TEST_F(FullLookARowDepartures, APlaceSelectedInTheAtlasShowsLookupSuccessful) {
   EXPECT_TRUE(looked_up);
 }
 
+// The chart database's column chooser opens with no line chosen: Show and Hide are disabled until a
+// line is clicked, and then follow its tick.
+TEST_F(FullLookARowDepartures, TheColumnChooserOpensWithNoLineChosen) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  window_->Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
+  bool seen = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    if (dialog.objectName() != "frmColumns") return 0;
+    seen = true;
+    Activate(dialog);
+    test::RunQueued();
+    auto* lines = dialog.findChild<QListWidget*>("lstColumns");
+    auto* show = dialog.findChild<QPushButton*>("btnShow");
+    auto* hide = dialog.findChild<QPushButton*>("btnHide");
+    EXPECT_TRUE(lines->selectedItems().isEmpty());
+    EXPECT_FALSE(show->isEnabled());
+    EXPECT_FALSE(hide->isEnabled());
+    // A click on the first line (a shown column): Hide, not Show.
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, lines->visualItemRect(lines->item(0)).center());
+    test::RunQueued();
+    EXPECT_EQ(lines->selectedItems().size(), 1);
+    EXPECT_FALSE(show->isEnabled());
+    EXPECT_TRUE(hide->isEnabled());
+    dialog.reject();
+    return 0;
+  });
+  emit list->header()->customContextMenuRequested(QPoint(5, 5));
+  SetAtlasModalRunner({});
+  EXPECT_TRUE(seen) << "the column chooser did not open";
+  db.hide();
+}
+
 }  // namespace
 }  // namespace hy
