@@ -205,5 +205,31 @@ TEST_F(FullLookARowDepartures, TheColumnChooserOpensWithNoLineChosen) {
   db.hide();
 }
 
+// F4, a moment typed (1 Jan 2030, 3:00 pm), Quit, F4 again: the moment typed is shown, not the
+// present.
+TEST_F(FullLookARowDepartures, AMomentTypedInTheDerivedChartDialogIsThereWhenShownAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  test::CastThroughChartNew(*window_, {"Base", "1 Jan 2000", "12:00", "0:00"});
+  window_->SelectSingleChart(1);
+  window_->Action("ChartProgressed")->trigger();
+  SubsidiaryDialog& derived = SubsidEntry();
+  ASSERT_TRUE(derived.isVisible());
+  Activate(derived);
+  auto* date = derived.findChild<QLineEdit*>("ChartDate");
+  auto* time = derived.findChild<QLineEdit*>("ChartTime");
+  TypeInto(date, "1 Jan 2030");
+  TypeInto(time, "3:00 pm");
+  ASSERT_EQ(date->text(), "1 Jan 2030");
+  HandClick(derived.findChild<QPushButton*>("CancelButton"));
+  ASSERT_TRUE(test::WaitFor([&] { return !derived.isVisible(); }, 10000));
+  window_->Action("ChartProgressed")->trigger();
+  ASSERT_TRUE(derived.isVisible());
+  Activate(derived);
+  test::RunQueued();
+  EXPECT_EQ(date->text(), "1 Jan 2030");
+  EXPECT_EQ(time->text(), "3:00 pm");
+  derived.close();
+}
+
 }  // namespace
 }  // namespace hy
