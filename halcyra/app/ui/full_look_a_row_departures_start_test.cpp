@@ -2,8 +2,7 @@
 // running program with a fresh HALCYRA_HOME and the test atlas, driven as a user drives them: a
 // typed zone stays when the country is left or Now is pressed, a place chosen in the atlas says
 // so, Now's description is no name until the field is left; the column chooser opens with no line
-// chosen; the derived-chart dialog's dropped event list is plain and a moment typed in it is there
-// when it is shown again.
+// chosen; a moment typed in the derived-chart dialog is there when it is shown again.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
