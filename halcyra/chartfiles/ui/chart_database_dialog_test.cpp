@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,7 +124,14 @@ TEST_F(ChartDatabaseDialogTest, CommentsAndLifeEventsSurviveClosingAndReopening)
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Life Events - Bo Baker");
     dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
     dialog.findChild<QPushButton*>("btnAdd")->click();
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Graduation");
+    // The description becomes the event's name when the field is left.
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>("ChartName");
+    name->setFocus(Qt::TabFocusReason);
+    name->setText("Graduation");
+    dialog.findChild<QLineEdit*>("ChartDate")->setFocus(Qt::TabFocusReason);
     dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jul 1982");
     dialog.findChild<QPlainTextEdit*>("Memo")->setPlainText("with honours");
     dialog.findChild<QPushButton*>("OK_Command")->click();

@@ -51,7 +51,9 @@ ColumnChooserDialog::ColumnChooserDialog(const ListColumnLayout& layout, const s
     for (const ListColumn& c : layout.Items) shown = shown || c.Type == type;
     if (!shown) add_line(type, false, 0);
   }
-  connect(lstColumns_, &QListWidget::currentRowChanged, this, &ColumnChooserDialog::UpdateButtons);
+  // The buttons act on the selected line. The list makes its first line the current one when it
+  // gets the focus, without selecting it: that is no choice of the user's.
+  connect(lstColumns_, &QListWidget::itemSelectionChanged, this, &ColumnChooserDialog::UpdateButtons);
   connect(lstColumns_, &QListWidget::itemChanged, this, &ColumnChooserDialog::UpdateButtons);
   connect(btnUp_, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
   connect(btnDown_, &QPushButton::clicked, this, [this] { MoveSelected(1); });
@@ -60,6 +62,9 @@ ColumnChooserDialog::ColumnChooserDialog(const ListColumnLayout& layout, const s
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   UpdateButtons();
+  // The window opens with no line chosen.
+  ok->setDefault(true);
+  ok->setFocus();
   resize(380, 460);
 }
 
@@ -69,8 +74,13 @@ bool ColumnChooserDialog::Fixed(int row) const {
   return rules_[static_cast<std::size_t>(type)].FixedPosition;
 }
 
+int ColumnChooserDialog::SelectedRow() const {
+  const QList<QListWidgetItem*> selected = lstColumns_->selectedItems();
+  return selected.isEmpty() ? -1 : lstColumns_->row(selected.first());
+}
+
 void ColumnChooserDialog::UpdateButtons() {
-  const int row = lstColumns_->currentRow();
+  const int row = SelectedRow();
   const bool none = row < 0;
   btnUp_->setEnabled(!none && !Fixed(row) && !Fixed(row - 1));
   btnDown_->setEnabled(!none && !Fixed(row) && !Fixed(row + 1));
@@ -80,7 +90,7 @@ void ColumnChooserDialog::UpdateButtons() {
 }
 
 void ColumnChooserDialog::MoveSelected(int step) {
-  const int row = lstColumns_->currentRow();
+  const int row = SelectedRow();
   const int other = row + step;
   if (row < 0 || other < 0 || other >= lstColumns_->count() || Fixed(row) || Fixed(other)) return;
   const QSignalBlocker block(lstColumns_);
@@ -92,7 +102,8 @@ void ColumnChooserDialog::MoveSelected(int step) {
 }
 
 void ColumnChooserDialog::SetSelectedShown(bool shown) {
-  if (QListWidgetItem* item = lstColumns_->currentItem()) item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+  if (const int row = SelectedRow(); row >= 0)
+    lstColumns_->item(row)->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
   UpdateButtons();
 }
 

@@ -24,6 +24,8 @@ class ColumnChooserDialog : public QDialog {
 
  private:
   bool Fixed(int row) const;
+  // The selected line's row; -1 when no line is selected.
+  int SelectedRow() const;
   std::vector<ColumnTypeRule> rules_;
   std::vector<int> widths_;  // parallel to the lines; 0 past the layout's columns
   QListWidget* lstColumns_ = nullptr;

@@ -369,8 +369,8 @@ void LifeEventsEditor::ShowEvent(int n) {
 void LifeEventsEditor::StoreCurrentEvent(int n) {
   if (n < 1 || n > static_cast<int>(events_.size())) return;
   ChartDetails& d = events_[static_cast<std::size_t>(n - 1)].Details;
-  // A blank description is refused when the field is left; it never replaces the stored name.
-  if (const std::string name = TrimBlanks(T(ChartName_)); !name.empty()) d.Name = name.substr(0, kChartNameWidth);
+  // The name is the description's when that field is left (or a date renames it), not here: the
+  // description Now puts in the field is no name until then.
   std::int16_t day = 0, month = 0, year = 0, calendar = 0;
   bool failed = false;
   ParseDate(T(ChartDate_), day, month, year, failed, calendar, false, 0, 0);
@@ -481,7 +481,12 @@ bool LifeEventsEditor::LeaveField(QObject* field, QWidget* to) {
     const PlaceLeaveStep step = CountryFieldLeft(PairState(), towards_place);
     if (step == PlaceLeaveStep::kLookup) RunLookup(true);
     else if (step == PlaceLeaveStep::kListPick) ApplyRememberedPlace();
-    if (CheckAuto_->isChecked() && !towards_place) place_changed_ = false;
+    if (CheckAuto_->isChecked() && !towards_place) {
+      place_changed_ = false;
+      // The pair has been settled as it stands: only a country changed from now on asks again, and
+      // a zone typed from now on stays.
+      country_at_place_exit_ = T(Country_);
+    }
     StoreCurrentEvent(current_);
   }
   return true;
@@ -591,6 +596,16 @@ void LifeEventsEditor::AddNew() {
     const PlaceRecord& def = DefaultPlace();
     e.Details.Zone.ZoneHours = def.Zone.ZoneHours;
     e.Details.Zone.ZoneAbbrev = def.Zone.ZoneAbbrev;
+    // With the automatic lookup on, the zone in force now at the default place, in which Now
+    // below reads the clock.
+    float hours = 0.0f;
+    std::string abbreviation;
+    DateTimeRecord atlas_now;
+    if (CheckAuto_->isChecked() &&
+        AtlasZoneNow(TrimBlanks(e.Details.Place), TrimBlanks(e.Details.Country), hours, abbreviation, atlas_now)) {
+      e.Details.Zone.ZoneHours = hours;
+      e.Details.Zone.ZoneAbbrev = abbreviation;
+    }
   } else {
     e = events_.back();
     e.Memo.clear();
@@ -709,20 +724,13 @@ void LifeEventsEditor::EditComments() {
 }
 
 void LifeEventsEditor::Now() {
-  // The present as a clock in the event's zone shows it (the computer's own zone may be another);
-  // with the automatic lookup on, in the zone in force now at the event's place, which the lookup
-  // would otherwise put beside a clock time read in the old zone.
+  // The present as a clock in the event's zone shows it (the computer's own zone may be another).
+  // The zone stays as shown: Now gives the moment and the description only.
   float hours = 0.0f;
   std::string abbreviation;
   bool failed = false;
   ParseZone(TrimBlanks(T(TimezoneEntry_)), hours, abbreviation, failed, false);
   DateTimeRecord t = failed ? GetNowDateTime() : NowAsChartTime(hours);
-  DateTimeRecord atlas_now;
-  if (CheckAuto_->isChecked() && AtlasZoneNow(Placename_->currentText().toStdString(), T(Country_), hours,
-                                               abbreviation, atlas_now)) {
-    t = atlas_now;
-    TimezoneEntry_->setText(Q(ZoneTextOf(abbreviation, hours)));
-  }
   if (!NowButtonGiveSecs()) t.Second = 0;
   ChartTime_->setText(Q(TimeText(t)));
   ChartDate_->setText(Q(DateText(t, 0)));
@@ -734,7 +742,12 @@ bool LifeEventsEditor::StepDate(int index, int step) {
   std::string name = T(ChartName_);
   // A date that cannot be read has said so and keeps the focus; nothing else follows.
   if (!StepDateBox(ChartDate_, name, index, step)) return false;
-  if (name != T(ChartName_)) ChartName_->setText(Q(name));
+  if (name != T(ChartName_)) {
+    // A name after the moment follows the new date, as a date typed and left renames it.
+    ChartName_->setText(Q(name));
+    if (const std::string trimmed = TrimBlanks(name); !trimmed.empty() && current_ >= 1)
+      events_[static_cast<std::size_t>(current_ - 1)].Details.Name = trimmed.substr(0, kChartNameWidth);
+  }
   if (AsciiUpper(TrimBlanks(T(TimezoneEntry_))).rfind("LAT", 0) == 0) EvaluateZone(false);
   StoreCurrentEvent(current_);
   return true;
@@ -757,12 +770,19 @@ void LifeEventsEditor::OpenPlaceDialog() {
     atlas.PlaceBox()->setText(Q(TrimBlanks(Placename_->currentText().toStdString()) + ", " + TrimBlanks(T(Country_))));
     atlas.DateBox()->setText(Q(TrimBlanks(T(ChartDate_))));
     atlas.TimeBox()->setText(Q(TrimBlanks(T(ChartTime_))));
+    const QStringList before = PlaceTexts();
     RunAtlasModal(atlas);
+    // The atlas window writes the place chosen into the fields by name: a look-up that found it.
+    if (PlaceTexts() != before) ShowLookupSuccess();
   } else {
     OpenPlaceDatabase(kWindowName);
   }
   UnregisterPlaceReceiver(kWindowName);
   StoreCurrentEvent(current_);
+}
+
+QStringList LifeEventsEditor::PlaceTexts() const {
+  return {Placename_->currentText(), Country_->text(), TimezoneEntry_->text(), Latitude_->text(), Longitude_->text()};
 }
 
 void LifeEventsEditor::OpenZoneDialog() {
@@ -790,7 +810,8 @@ bool LifeEventsEditor::Save() {
     }
   }
   if (CheckAuto_->isChecked() && place_changed_ && current_ > 0) {
-    if (Placename_->currentIndex() >= 0) {
+    // A name typed over a picked place is looked up as typed, not replaced by the pick.
+    if (PairState().entry_selected) {
       ApplyRememberedPlace();
     } else if (!TrimBlanks(Placename_->currentText().toStdString()).empty()) {
       RunLookup(false);
@@ -808,7 +829,13 @@ bool LifeEventsEditor::Save() {
 
 void LifeEventsEditor::done(int result) {
   if (!closing_asked_ && result == QDialog::Rejected) {
-    if (current_ > 0) StoreCurrentEvent(current_);
+    if (current_ > 0) {
+      // Quit checks no field: a description typed and not yet left is kept with the rest when the
+      // answer below is to save (a blank one never replaces the name).
+      if (const std::string name = TrimBlanks(T(ChartName_)); !name.empty())
+        events_[static_cast<std::size_t>(current_ - 1)].Details.Name = name.substr(0, kChartNameWidth);
+      StoreCurrentEvent(current_);
+    }
     if (!EventListsEqual(original_, events_)) {
       const int answer = ShowMessage(
           "Events have been edited. Do you wish to save your changes?\r\n\r\nChoose YES to save your changes.\r\nChoose "

@@ -2,6 +2,7 @@
 // "Life Events": the modal editor of one chart's life events, each a moment and place with a memo.
 // It edits a copy; the opener stores an accepted list where it belongs.
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -64,6 +65,8 @@ class LifeEventsEditor : public QDialog {
   bool EvaluateZone(bool store);
   void RunLookup(bool show_success);
   void ApplyRememberedPlace();
+  // The place, country, zone and coordinate texts shown.
+  QStringList PlaceTexts() const;
   // The place and country fields' state that decides what leaving either of them runs.
   PlacePairState PairState() const;
 
@@ -74,7 +77,8 @@ class LifeEventsEditor : public QDialog {
   bool typed_over_ = false;
   bool place_changed_ = false;
   bool lookup_found_ = false;
-  // The country text when the place field was last left ("" once the place field has the focus).
+  // The country text when the place field was last left or the pair last settled by leaving the
+  // country ("" once the place field has the focus).
   std::string country_at_place_exit_;
   bool filling_ = false;
   bool accepted_changed_ = false;

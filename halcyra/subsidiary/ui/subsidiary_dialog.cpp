@@ -1179,8 +1179,10 @@ void SubsidiaryDialog::showEvent(QShowEvent* event) {
     setup_complete_ = true;
     ChartListClick();  // once, for the selection as it now stands
     FillRecentPlacesCombo();
-    // Each showing opens at the present, told in the zone the chosen base chart just set.
-    if (!StartsFromBaseChartMoment()) Now();
+    // The window's first showing opens at the present, told in the zone the chosen base chart just
+    // set; a later showing keeps the moment typed or taken before.
+    if (!present_taken_ && !StartsFromBaseChartMoment()) Now();
+    present_taken_ = true;
   }
 }
 

@@ -128,6 +128,8 @@ class SubsidiaryDialog : public QDialog {
   int time_at_focus_[3] = {-1, -1, -1};
   bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
   bool activation_done_ = false;
+  // The present has been put into the moment fields since the window was made.
+  bool present_taken_ = false;
   int multiplier_code_ = 0;
   bool rise_visual_ = true;  // the rise/set horizon last chosen
   bool prenatal_female_ = false;  // the subject's sex the prenatal family showed last

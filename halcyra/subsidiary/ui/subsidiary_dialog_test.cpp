@@ -139,8 +139,8 @@ TEST_F(SubsidiaryDialogTest, NowIsThePresentInTheFramesZone) {
 }
 
 // The frame opens at the present told in the zone it shows: for a base born in Kolkata, India's
-// clock now, not the computer's clock (nor the default place's) beside India's zone; and so again
-// at every new showing, whatever the fields held when the frame was hidden.
+// clock now, not the computer's clock (nor the default place's) beside India's zone. Shown again,
+// it keeps the moment the fields held when it was hidden.
 TEST_F(SubsidiaryDialogTest, OpensAtThePresentToldInTheZoneItShows) {
   const ZoneRecord default_zone = DefaultPlaceZone();
   DefaultPlaceZone() = ZoneRecord{5.0f, "EST"};
@@ -156,8 +156,13 @@ TEST_F(SubsidiaryDialogTest, OpensAtThePresentToldInTheZoneItShows) {
     d.show();
     EXPECT_TRUE(d.ui()->OptionNatal->isChecked());
     EXPECT_EQ(d.ui()->TimezoneEntry->text().toStdString(), "IST -5:30");
-    const qint64 off = SecondsFromThePresent(d, -5.5);
-    EXPECT_LT(std::abs(off), 90) << off << " s from the present";
+    if (showing == 1) {
+      const qint64 off = SecondsFromThePresent(d, -5.5);
+      EXPECT_LT(std::abs(off), 90) << off << " s from the present";
+    } else {
+      EXPECT_EQ(d.ui()->ChartDate->text().toStdString(), "1 Jan 2030");
+      EXPECT_EQ(d.ui()->ChartTime->text().toStdString(), "3:00 am");
+    }
     d.ui()->ChartDate->setText("1 Jan 2030");
     d.ui()->ChartTime->setText("3:00 am");
     d.ui()->CancelButton->click();
