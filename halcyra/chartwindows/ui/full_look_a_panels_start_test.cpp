@@ -7,12 +7,24 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/animation_chart_selection.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/ui/chart_selection_panel.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/event_selection_panel.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/dynamic/dynamic_display.h"
@@ -20,6 +32,7 @@
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/reports/ui/report_view.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -40,6 +53,11 @@ class FullLookAPanelsStartTest : public test::ProgramRunTest {
     SetReportColourSchemeOpener({});
     EventChartPageOpener() = {};
     ResetChartViewEntries();
+    SetChartSelectionObserver(nullptr);
+    DestroyMultiWheel();
+    SetAnimationChartSelectionObserver({});
+    DestroyAnimationWindow();
+    ClearAnimCharts();
   }
 };
 
@@ -90,6 +108,37 @@ TEST_F(FullLookAPanelsStartTest, ZodiacSortHasNoAccessKey) {
   const bool before = sort->isChecked();
   QTest::keyClick(&report, Qt::Key_Z, Qt::AltModifier);
   EXPECT_EQ(sort->isChecked(), before);
+}
+
+// A secondary progression cast (Tran/Prog/Dirn) without a description has no name of its own:
+// Animate Chart's Charts... lists its wheel under the base chart's name, as the main list does.
+TEST_F(FullLookAPanelsStartTest, AnUnnamedProgressionsWheelGoesByItsBaseChartsName) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Noon London", "", "12:00", ""});
+  window_->Action("ChartProgressed")->trigger();
+  SubsidiaryDialog& dialog = SubsidEntry();
+  auto* methods = dialog.findChild<QListWidget*>("MethodList");
+  const auto secondary = methods->findItems("Secondary Progressed", Qt::MatchStartsWith);
+  ASSERT_FALSE(secondary.isEmpty());
+  methods->setCurrentItem(secondary[0]);
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  ASSERT_EQ(window_->GetChartCount(), 2);
+  window_->SelectSingleChart(2);
+  window_->Action("Animate1")->trigger();
+  AnimationWindow& anim = AnimationWindowInstance();
+  ASSERT_TRUE(anim.isVisible());
+  anim.StopAnimation();
+  QStringList lines;
+  SetAnimationChartSelectionObserver([&](AnimationChartSelection& d) {
+    for (int i = 0; i < d.WheelList()->count(); ++i) lines << d.WheelList()->item(i)->text();
+    test::Screenshot(d, "full_look_a_animation_chart_selection_name.png");
+    d.reject();
+  });
+  anim.findChild<QPushButton*>("btnCharts")->click();
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].contains(" : Noon London - ")) << lines[0].toStdString();
+  EXPECT_FALSE(lines[0].contains(" :  - ")) << lines[0].toStdString();
+  anim.close();
 }
 
 }  // namespace
