@@ -110,6 +110,48 @@ TEST_F(FullLookAPanelsStartTest, ZodiacSortHasNoAccessKey) {
   EXPECT_EQ(sort->isChecked(), before);
 }
 
+// Auto apply is ticked whenever the panel is repainted while Apply is offered: a user's untick
+// lasts until then (a resize), and is not undone by the box's own repaint or a button lit under
+// the mouse.
+TEST_F(FullLookAPanelsStartTest, UntickedAutoApplyLastsUntilThePanelIsRepainted) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Events"});
+  const int slot = GetChartSlot(ChartList().ListChartIds[0]);
+  ASSERT_TRUE(IsValidSlot(slot));
+  ChartEvent wedding, move;
+  wedding.Details.Name = "Wedding";
+  wedding.Details.Moment = {2010, 6, 1, 12, 0, 0};
+  move.Details.Name = "Move";
+  move.Details.Moment = {2015, 6, 1, 12, 0, 0};
+  SlotEvents(slot) = {wedding, move};
+  std::vector<int> applied;
+  EventSelectionPanel panel(slot, [&](int i) { applied.push_back(i); }, window_.get());
+  panel.show();
+  // Drawn once as it comes up.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QApplication::processEvents();
+  auto* box = panel.findChild<QCheckBox*>("chkAutoApply");
+  auto* list = panel.findChild<QListWidget*>("lstEvents");
+  ASSERT_TRUE(box->isEnabled());
+  ASSERT_TRUE(box->isChecked());
+  box->click();
+  ASSERT_FALSE(box->isChecked());
+  // The box's own repaint, and the buttons' under the mouse, leave it unticked.
+  box->repaint();
+  panel.findChild<QPushButton*>("btnApply")->repaint();
+  QApplication::processEvents();
+  EXPECT_FALSE(box->isChecked());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  EXPECT_TRUE(applied.empty()) << "unticked, a click does not apply";
+
+  // Resized, the panel is repainted: Auto apply is on again, and the next click applies.
+  panel.resize(panel.width() + 40, panel.height() + 30);
+  EXPECT_TRUE(test::WaitFor([&] { return box->isChecked(); })) << "the untick outlived the repaint";
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  EXPECT_EQ(applied, std::vector<int>{1});
+  SlotEvents(slot).clear();
+}
+
 // A secondary progression cast (Tran/Prog/Dirn) without a description has no name of its own:
 // Animate Chart's Charts... lists its wheel under the base chart's name, as the main list does.
 TEST_F(FullLookAPanelsStartTest, AnUnnamedProgressionsWheelGoesByItsBaseChartsName) {
