@@ -152,6 +152,47 @@ TEST_F(FullLookAPanelsStartTest, UntickedAutoApplyLastsUntilThePanelIsRepainted)
   SlotEvents(slot).clear();
 }
 
+// The chart selection panel shows the main list's columns within its fixed width: a long name does
+// not push "Type" and "#" out of view, no scroll bar comes, and a click on a row scrolls nothing.
+TEST_F(FullLookAPanelsStartTest, TheChartSelectionPanelsColumnsAllStayInView) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Alexandrina Victoria of Kent and Strathearn, Queen Regnant"});
+  test::CastThroughChartNew(*window_, {"Short"});
+  window_->SelectSingleChart(1);
+  window_->Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+  bool seen = false;
+  SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
+    seen = true;
+    QTreeWidget* list = panel.List();
+    QApplication::processEvents();
+    ASSERT_GE(list->topLevelItemCount(), 2);
+    ASSERT_GE(list->header()->count(), 2);
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass == 0 ? "opened" : "after a click on the name");
+      EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "a horizontal scroll bar";
+      EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+      int right = 0;
+      for (int c = 0; c < list->header()->count(); ++c) {
+        if (list->header()->isSectionHidden(c)) continue;
+        const int end = list->header()->sectionViewportPosition(c) + list->header()->sectionSize(c);
+        EXPECT_GE(list->header()->sectionViewportPosition(c), 0) << "column " << c;
+        EXPECT_LE(end, list->viewport()->width()) << "column " << c << " " << list->headerItem()->text(c).toStdString();
+        right = std::max(right, end);
+      }
+      EXPECT_GT(right, list->viewport()->width() / 2);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(list->topLevelItem(0)).center() + QPoint(list->viewport()->width() / 3, 0));
+      QApplication::processEvents();
+    }
+    test::Screenshot(panel, "full_look_a_chart_selection_columns.png");
+    panel.reject();
+  });
+  view.findChild<QPushButton*>("btnCharts")->click();
+  EXPECT_TRUE(seen);
+}
+
 // A secondary progression cast (Tran/Prog/Dirn) without a description has no name of its own:
 // Animate Chart's Charts... lists its wheel under the base chart's name, as the main list does.
 TEST_F(FullLookAPanelsStartTest, AnUnnamedProgressionsWheelGoesByItsBaseChartsName) {
