@@ -193,6 +193,34 @@ TEST_F(FullLookAPanelsStartTest, TheChartSelectionPanelsColumnsAllStayInView) {
   EXPECT_TRUE(seen);
 }
 
+// The multi-wheel selection opened anew has empty positions and no chart picked in its list: the
+// pick of the last opening is not shown as if it stood for a position.
+TEST_F(FullLookAPanelsStartTest, AMultiWheelSelectionOpenedAnewHasNoChartPicked) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Ann"});
+  test::CastThroughChartNew(*window_, {"Bob"});
+  window_->SelectSingleChart(1);
+  window_->Action("ChartBiWheel")->trigger();
+  ASSERT_TRUE(MultiWheelExists());
+  MultiWheelWindow& mw = MultiWheel();
+  ASSERT_TRUE(mw.isVisible());
+  mw.ClickChart(1);
+  ASSERT_EQ(mw.ChartList()->currentRow(), 1);
+  ASSERT_NE(MultiWheelChartIds()[0], 0);
+  mw.Quit();
+  window_->Action("ChartBiWheel")->trigger();
+  ASSERT_TRUE(mw.isVisible());
+  EXPECT_EQ(MultiWheelChartIds()[0], 0);
+  EXPECT_EQ(MultiWheelChartIds()[1], 0);
+  EXPECT_EQ(mw.ChartList()->currentRow(), -1) << "the last opening's pick is shown";
+  EXPECT_TRUE(mw.ChartList()->selectedItems().isEmpty());
+  EXPECT_EQ(mw.WheelList()->currentRow(), 0);
+  // A click on that chart now fills the first position.
+  mw.ClickChart(1);
+  EXPECT_EQ(MultiWheelChartIds()[0], ChartList().ListChartIds[1]);
+  mw.Quit();
+}
+
 // A secondary progression cast (Tran/Prog/Dirn) without a description has no name of its own:
 // Animate Chart's Charts... lists its wheel under the base chart's name, as the main list does.
 TEST_F(FullLookAPanelsStartTest, AnUnnamedProgressionsWheelGoesByItsBaseChartsName) {
