@@ -101,43 +101,70 @@ bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const 
   return true;
 }
 
+namespace {
+
+QFont DetailsFont(int style, double font_px) {
+  const double px = std::max(1.0, font_px);
+  QFont f(WheelTextFamily());
+  f.setPixelSize(std::max(1, static_cast<int>(std::lrint(style == kDetailsName ? px * 11.25 / 9 : px))));
+  f.setBold(style == kDetailsName || style == kDetailsBold);
+  f.setItalic(style == kDetailsItalic);
+  return f;
+}
+
+// Lays out the lines of one corner block, from the top down or (`up`) from the bottom up, right- or
+// left-aligned; `line_at` receives each line's font, text and baseline point. The block's area back.
+template <typename LineAt>
+QRectF LayOutDetailsLines(const std::vector<ChartDetailsBoxLine>& lines, bool right, bool up, double left, double top,
+                          double width, double height, double font_px, LineAt line_at) {
+  QRectF area;
+  double y = up ? top + height : top;
+  for (const ChartDetailsBoxLine& line : lines) {
+    const QFont f = DetailsFont(line.style, font_px);
+    const QFontMetricsF fm(f);
+    const QString text = QString::fromStdString(line.text);
+    const double advance = fm.horizontalAdvance(text);
+    const double x = right ? left + width - 1 - advance : left;
+    const double line_top = up ? y - fm.height() : y;
+    line_at(line, f, text, QPointF(x, up ? y - fm.descent() : y + fm.ascent()));
+    if (!text.trimmed().isEmpty()) area = area.united(QRectF(x, line_top, advance, fm.height()));
+    y = up ? y - fm.height() : y + fm.height();
+  }
+  return area;
+}
+
+}  // namespace
+
+std::vector<QRectF> ChartDetailsBoxAreas(const std::vector<int>& chart_slots, int num_charts, double left, double top,
+                                         double width, double height, double font_px) {
+  const ChartDetailsBoxText box = ChartDetailsBoxLines(chart_slots, num_charts);
+  auto none = [](const ChartDetailsBoxLine&, const QFont&, const QString&, QPointF) {};
+  std::vector<QRectF> areas;
+  for (const QRectF& area :
+       {LayOutDetailsLines(box.top_left, false, false, left, top, width, height, font_px, none),
+        LayOutDetailsLines(box.bottom_left, false, true, left, top, width, height, font_px, none),
+        LayOutDetailsLines(box.top_right, true, false, left, top, width, height, font_px, none)}) {
+    if (!area.isEmpty()) areas.push_back(area);
+  }
+  return areas;
+}
+
 void DrawChartDetailsBox(QPainter& painter, const std::vector<int>& chart_slots, int num_charts, double left,
                          double top, double width, double height, double font_px) {
   const ChartDetailsBoxText box = ChartDetailsBoxLines(chart_slots, num_charts);
-  const double px = std::max(1.0, font_px);
-  auto font_of = [px](int style) {
-    QFont f(WheelTextFamily());
-    f.setPixelSize(std::max(1, static_cast<int>(std::lrint(style == kDetailsName ? px * 11.25 / 9 : px))));
-    f.setBold(style == kDetailsName || style == kDetailsBold);
-    f.setItalic(style == kDetailsItalic);
-    return f;
-  };
   // Settings that are the program's defaults stand back: a light grey under dark text, a mid grey
   // under light text.
   const std::uint32_t normal = DeviceColor(0) & 0xFFFFFFu;
   const std::uint32_t dim = DeviceColor(ColourBrightness(normal) <= 128 ? 0xC0C0C0u : 0x808080u) & 0xFFFFFFu;
   painter.save();
-  auto write = [&](const std::vector<ChartDetailsBoxLine>& lines, bool right, bool up) {
-    double y = up ? top + height : top;
-    for (const ChartDetailsBoxLine& line : lines) {
-      const QFont f = font_of(line.style);
-      painter.setFont(f);
-      painter.setPen(ToQColor(line.dim ? dim : normal));
-      const QFontMetricsF fm(f);
-      const QString text = QString::fromStdString(line.text);
-      const double x = right ? left + width - 1 - fm.horizontalAdvance(text) : left;
-      if (up) {
-        painter.drawText(QPointF(x, y - fm.descent()), text);
-        y -= fm.height();
-      } else {
-        painter.drawText(QPointF(x, y + fm.ascent()), text);
-        y += fm.height();
-      }
-    }
+  auto draw = [&](const ChartDetailsBoxLine& line, const QFont& f, const QString& text, QPointF at) {
+    painter.setFont(f);
+    painter.setPen(ToQColor(line.dim ? dim : normal));
+    painter.drawText(at, text);
   };
-  write(box.top_left, false, false);
-  write(box.bottom_left, false, true);
-  write(box.top_right, true, false);
+  LayOutDetailsLines(box.top_left, false, false, left, top, width, height, font_px, draw);
+  LayOutDetailsLines(box.bottom_left, false, true, left, top, width, height, font_px, draw);
+  LayOutDetailsLines(box.top_right, true, false, left, top, width, height, font_px, draw);
   painter.restore();
 }
 

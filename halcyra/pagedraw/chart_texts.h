@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QRectF>
+
 class QPainter;
 
 #include "halcyra/pages/page_drawers.h"
@@ -22,6 +24,9 @@ bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const 
 // plain text's pixel size; the names are a size larger.
 void DrawChartDetailsBox(QPainter& painter, const std::vector<int>& chart_slots, int num_charts, double left,
                          double top, double width, double height, double font_px);
+// Where DrawChartDetailsBox writes, one rectangle for each corner that has text.
+std::vector<QRectF> ChartDetailsBoxAreas(const std::vector<int>& chart_slots, int num_charts, double left, double top,
+                                         double width, double height, double font_px);
 
 bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int kind, std::string& error);
 

@@ -117,7 +117,7 @@ TEST_F(LastDeparturesAZoneOrderStartTest, ZoneTimeLinesSortByTheirText) {
 }
 
 // A fresh home: the main window's list and the chart selection panel show Type, "#" and Name, Name
-// filling what the other two leave of the main list.
+// filling what the other two leave of each list (the panel's fixed width is the narrower).
 class LastDeparturesAChartListColumnsStartTest : public LastDeparturesAStart {};
 
 TEST_F(LastDeparturesAChartListColumnsStartTest, BothListsShowTypeNumberAndName) {
@@ -155,7 +155,18 @@ TEST_F(LastDeparturesAChartListColumnsStartTest, BothListsShowTypeNumberAndName)
   bool shown = false;
   SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
     shown = true;
-    check(*panel.List(), "chart selection");
+    // The same columns, Type and # as wide as the main list's; the panel's width is fixed and
+    // narrower, so Name takes what they leave of it, and every column stays in view.
+    QTreeWidget& l = *panel.List();
+    SCOPED_TRACE("chart selection");
+    ASSERT_EQ(l.columnCount(), 3);
+    EXPECT_EQ(l.headerItem()->text(0), "Type");
+    EXPECT_EQ(l.headerItem()->text(1), "#");
+    EXPECT_EQ(l.headerItem()->text(2), "Name");
+    EXPECT_NEAR(l.columnWidth(0), type_width, 1);
+    EXPECT_NEAR(l.columnWidth(1), number_width, 1);
+    EXPECT_GT(l.columnWidth(2), number_width);
+    EXPECT_LE(l.columnWidth(0) + l.columnWidth(1) + l.columnWidth(2), l.viewport()->width());
     panel.reject();
   });
   view.findChild<QPushButton*>("btnCharts")->click();

@@ -265,7 +265,11 @@ std::string AnimationChartSelection::ChartText(int chart_id) const {
   const int slot = chart_id > 0 ? GetChartSlot(chart_id) : 0;
   if (!IsValidSlot(slot)) return std::string();
   const ChartSlot& s = ChartTable(slot);
-  std::string text = CutName(s.Record.Details.Name) + " - " + ChartTypeNameOfSlot(slot);
+  // A derived chart without a name of its own (a progression cast without a description) goes by
+  // its base chart's name, as the opener's lines and the main list show it.
+  std::string name = CutName(s.Record.Details.Name);
+  if (name.empty()) name = CutName(s.Record.BaseDetails.Name);
+  std::string text = name + " - " + ChartTypeNameOfSlot(slot);
   const std::string selection = TrimBlanks(s.SelectionName);
   if (!selection.empty()) text += " (" + selection + ")";
   return text;

@@ -53,7 +53,7 @@ namespace {
 constexpr const char* kWindowName = "frmPreview";
 constexpr int kPreviewPageSlot = 17;
 
-// Guarded: the window belongs to the window it previews for and ends with it.
+// Guarded: the run's end deletes it.
 QPointer<ChartPreviewWindow>& Instance() {
   static QPointer<ChartPreviewWindow> window;
   return window;
@@ -566,20 +566,14 @@ ChartPreviewWindow& ChartPreview() {
 bool ChartPreviewLoaded() { return Instance() != nullptr; }
 
 ChartPreviewWindow& ChartPreviewFor(QWidget* opener) {
+  // The preview stays a window of its own, whichever list shows its charts: its flags ("Always on
+  // top") are its own, and it neither hides nor closes with the list (a list closed with its
+  // "Preview" box ticked closes it itself).
   ChartPreviewWindow& preview = ChartPreview();
-  QWidget* owner = opener ? opener->window() : nullptr;
-  if (preview.parentWidget() != owner) {
-    const QRect kept = preview.geometry();
-    const bool placed = preview.testAttribute(Qt::WA_Moved);
-    const bool shown = preview.isVisible();
-    preview.setParent(owner, Qt::Window);
-    if (placed) preview.setGeometry(kept);
-    else preview.resize(kept.size());
-    if (shown) preview.show();
-  }
   if (!preview.isVisible()) {
     // Centred, as a window with no place of its own is, it would lie under the opener, which is
     // centred too.
+    QWidget* owner = opener ? opener->window() : nullptr;
     if (!preview.HasOwnPlace() && owner && owner->isVisible()) PlaceBeside(preview, *owner);
     preview.SetHasOwnPlace();
     // The opener's list keeps the keyboard while the preview follows it.

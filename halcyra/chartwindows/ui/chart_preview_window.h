@@ -116,10 +116,10 @@ class ChartPreviewWindow : public QWidget {
 ChartPreviewWindow& ChartPreview();
 bool ChartPreviewLoaded();
 void DestroyChartPreview();
-// The preview window shown for `opener` (the results list or chart database it previews for): it
-// belongs to that window while it shows its charts, so that it stays in front of it and closes
-// with it; its place on the screen is kept. Hidden, it is shown in front: at its own place when it
-// has one, else beside the opener, where the opener does not cover it.
+// The preview window shown for `opener` (the results list or chart database it previews for). It
+// stays a window of its own, with its own "Always on top", and does not close with the opener (a
+// list closed with its "Preview" box ticked closes it itself). Hidden, it is shown in front: at its
+// own place when it has one, else beside the opener, where the opener does not cover it.
 ChartPreviewWindow& ChartPreviewFor(QWidget* opener);
 
 // Chart > Clone: a new preview window of the current chart, always on top, captioned "Clone n".

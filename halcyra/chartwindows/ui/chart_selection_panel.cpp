@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -77,6 +79,7 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
     for (int i = 0; i < layout.Count(); ++i) list_->setColumnWidth(i, layout.Items[static_cast<std::size_t>(i)].Width);
   }
   v->addWidget(list_);
+  list_->viewport()->installEventFilter(this);
   // The bottom panel: the two boxes one above the other, the buttons beside them, so that the row
   // fits the panel's narrow fixed width.
   auto* bottom = new QHBoxLayout;
@@ -151,7 +154,44 @@ void ChartSelectionPanel::FillChartList(int select_row) {
     item->setData(0, Qt::UserRole, id);
   }
   WidenColumnsToTexts(list_);
+  natural_widths_.clear();
+  for (int i = 0; i < list_->header()->count(); ++i) natural_widths_.push_back(list_->columnWidth(i));
+  FitColumnsToList();
   if (select_row >= 0 && select_row < list_->topLevelItemCount()) list_->setCurrentItem(list_->topLevelItem(select_row));
+}
+
+void ChartSelectionPanel::FitColumnsToList() {
+  // The panel's width is fixed: a column wider than the list leaves would bring a scroll bar, and a
+  // click on a row would scroll the type and number out of sight. The widest column (the name)
+  // gives way first; its text is cut short with "...".
+  QHeaderView* header = list_->header();
+  // From the widths the texts ask for, each time (the room may have grown).
+  for (std::size_t i = 0; i < natural_widths_.size() && static_cast<int>(i) < header->count(); ++i)
+    list_->setColumnWidth(static_cast<int>(i), natural_widths_[i]);
+  const int room = list_->viewport()->width();
+  const int least = std::max(header->minimumSectionSize(), list_->fontMetrics().horizontalAdvance("XXXX"));
+  for (;;) {
+    int total = 0, widest = -1;
+    for (int i = 0; i < header->count(); ++i) {
+      if (header->isSectionHidden(i)) continue;
+      total += header->sectionSize(i);
+      if (widest < 0 || header->sectionSize(i) > header->sectionSize(widest)) widest = i;
+    }
+    const int over = total - room;
+    if (over <= 0 || widest < 0 || header->sectionSize(widest) <= least) break;
+    list_->setColumnWidth(widest, std::max(least, header->sectionSize(widest) - over));
+  }
+  list_->horizontalScrollBar()->setValue(0);
+}
+
+bool ChartSelectionPanel::eventFilter(QObject* watched, QEvent* event) {
+  // The list's room changes when the panel is first laid out and when its vertical scroll bar comes
+  // or goes.
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->size().width() != resize->oldSize().width()) FitColumnsToList();
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 int ChartSelectionPanel::RowCount() const { return list_->topLevelItemCount(); }

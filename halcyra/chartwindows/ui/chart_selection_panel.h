@@ -38,15 +38,19 @@ class ChartSelectionPanel : public QDialog {
 
  protected:
   void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FillChartList(int select_row);
+  // The columns narrowed to the list's width (the widest first), so that every one stays in view.
+  void FitColumnsToList();
   void ApplyChartSelection();
 
   std::string target_;
   std::vector<int> columns_;  // the column types shown
   std::function<void(int)> apply_;
   QTreeWidget* list_ = nullptr;
+  std::vector<int> natural_widths_;  // the columns' widths as their texts ask, before fitting
   QCheckBox* auto_apply_ = nullptr;
   QCheckBox* transparent_ = nullptr;
   QMenu* edit_menu_ = nullptr;

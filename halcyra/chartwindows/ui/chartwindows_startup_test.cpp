@@ -335,8 +335,8 @@ TEST_F(ChartViewStartupTest, TheChartDatabasePreviewBoxDrawsTheSelectedChart) {
   ChartPreviewWindow& pw = ChartPreview();
   EXPECT_TRUE(pw.isVisible());
   EXPECT_EQ(pw.windowTitle().toStdString(), "Chart Preview");
-  // It belongs to the chart database it previews for (kept in front of it by the window manager).
-  EXPECT_EQ(pw.parentWidget(), &db);
+  // A window of its own: it shows the database's charts, but neither hides nor closes with it.
+  EXPECT_EQ(pw.parentWidget(), nullptr);
   EXPECT_TRUE(pw.isWindow());
   EXPECT_EQ(pw.PreviewFile, file);
   EXPECT_EQ(pw.PreviewIndex, 1);

@@ -1,6 +1,7 @@
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 
 #include <QListWidget>
+#include <QPaintEvent>
 
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_database.h"
@@ -78,10 +79,32 @@ void EventSelectionPanel::UpdateButtons() {
   const bool any = ui_->lstEvents->count() > 0;
   ui_->btnSelect->setEnabled(any);
   ui_->btnApply->setEnabled(any && on_apply_);
-  // Auto apply is offered (and on) whenever Apply is.
-  ui_->chkAutoApply->setEnabled(ui_->btnApply->isEnabled());
   ui_->chkAutoApply->setChecked(ui_->btnApply->isEnabled());
-  ui_->chkTransparent->setEnabled(ui_->btnApply->isEnabled());
+  ShowOfferedChoices();
+}
+
+void EventSelectionPanel::ShowOfferedChoices() {
+  const bool offered = ui_->btnApply->isEnabled();
+  ui_->chkAutoApply->setEnabled(offered);
+  if (offered) ui_->chkAutoApply->setChecked(true);
+  ui_->chkTransparent->setEnabled(offered);
+}
+
+void EventSelectionPanel::paintEvent(QPaintEvent* event) {
+  // The panel's own repaint (shown, resized, drawn anew), not the repaint of one of its controls
+  // that shows through it (a box ticked, a button lit under the mouse): that would undo the untick
+  // the user has just made.
+  const QRect area = event->rect();
+  bool own = true;
+  for (QWidget* control : findChildren<QWidget*>()) {
+    if (control->isWindow() || !control->isVisibleTo(this)) continue;
+    if (QRect(control->mapTo(this, QPoint(0, 0)), control->size()).contains(area)) {
+      own = false;
+      break;
+    }
+  }
+  if (own) ShowOfferedChoices();
+  QDialog::paintEvent(event);
 }
 
 void EventSelectionPanel::Apply() {

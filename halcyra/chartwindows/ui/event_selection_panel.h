@@ -38,9 +38,15 @@ class EventSelectionPanel : public QDialog {
   using EventEditor = std::function<bool(QWidget*, const std::string& chart_name, EventList& events)>;
   static void SetEventEditor(EventEditor editor);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void FillEventSelList(int select_index);
   void UpdateButtons();
+  // What every repaint of the panel sets: Auto apply and Transparent are offered exactly when Apply
+  // is, and Auto apply offered is ticked (a user's untick lasts until the panel is repainted).
+  void ShowOfferedChoices();
 
   std::unique_ptr<Ui::EventSelectionPanel> ui_;
   int slot_ = 0;  // the chart's slot, for every Edit of this panel

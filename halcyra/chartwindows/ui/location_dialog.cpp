@@ -21,7 +21,11 @@
 
 #include "halcyra/chartwindows/animation_charts.h"
 #include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -99,7 +103,7 @@ LocationDialog::LocationDialog(QWidget* parent) : QDialog(parent) {
   form->addRow("Zone", zone_row);
   // Both write their choice into this dialog's fields of the shared names.
   connect(zone_button, &QPushButton::clicked, this, [this] { OpenTimeZoneDialog(this, Trim(zone_->text())); });
-  connect(place_button, &QPushButton::clicked, this, [] { OpenPlaceDatabase("frmLocation"); });
+  connect(place_button, &QPushButton::clicked, this, &LocationDialog::OpenPlaceDialog);
   chart_date_ = new QLineEdit(location);
   chart_date_->setObjectName("ChartDate");
   chart_date_->setReadOnly(true);
@@ -314,6 +318,22 @@ void LocationDialog::ZoneStep() {
   char buf[32];
   std::snprintf(buf, sizeof buf, "LMT %c%d:%02d:%02d", longitude < 0 ? '-' : '+', h, m, s);
   zone_->setText(buf);
+}
+
+void LocationDialog::OpenPlaceDialog() {
+  PlaceCallerName() = "frmLocation";
+  if (!AtlasBinding().UseAtlas) {
+    OpenPlaceDatabase("frmLocation");
+    return;
+  }
+  // The atlas writes the place it finds into this dialog's fields of the shared names, with the
+  // zone in force at the chosen wheel's moment.
+  AtlasLookupDialog& atlas = AtlasLookupWindow();
+  atlas.SetCallerName("frmLocation");
+  atlas.PlaceBox()->setText(Q(Trim(placename_->currentText()) + "," + Trim(country_->text())));
+  atlas.DateBox()->setText(chart_date_->text());
+  atlas.TimeBox()->setText(chart_time_->text());
+  RunAtlasModal(atlas);
 }
 
 void LocationDialog::ApplyLocation(bool reopen) {

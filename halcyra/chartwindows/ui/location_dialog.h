@@ -24,6 +24,8 @@ class LocationDialog : public QDialog {
   // Apply (true: the opener shows the dialog again) or OK (false): the fields into the chosen
   // wheel. A field that does not parse leaves that part of the wheel as it was.
   void ApplyLocation(bool reopen);
+  // Place...: the atlas when it is in use (at the chosen wheel's moment), else the place files.
+  void OpenPlaceDialog();
   int SelectedWheel() const;
   void SelectWheel(int wheel);
   // "Natal" (the default place) or "Relocated" (wheel 1).

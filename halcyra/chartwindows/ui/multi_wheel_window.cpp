@@ -173,6 +173,11 @@ void MultiWheelWindow::FillPageChartList(const std::string& description, const s
   synastry_interp_mode_ = false;
   if (wheel_list_->count() > 0) wheel_list_->setCurrentRow(0);
   FillChartList();
+  // A new choice starts with no chart picked: the last pick was for the positions just emptied.
+  filling_ = true;
+  chart_list_->setCurrentRow(-1);
+  chart_list_->clearSelection();
+  filling_ = false;
   ShowDetails(0);
   UpdateButtons();
   Activated();
