@@ -491,10 +491,12 @@ TEST_F(FullLookBDynamicStartTest, EventListDrawsOnlyWholeLines) {
   test::Screenshot(*events, "full_look_b_event_list_whole_lines.png");
 }
 
-// The event list's scroll bar: a click in its track below the thumb moves the list by a page less
-// one line, so that the page's last line stands first; scrolled to its end, the report's last line
-// is the page's last whole line, not the first; a wheel notch there leaves the list where it is.
-TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineAndStopsAtTheLastLine) {
+// The event list's scroll bar: its value is the list's first line. A click in its track below the
+// thumb moves the list by a page less one line, so that the page's last line stands first; the
+// list scrolls on until the report's last line stands first, where a wheel notch, Page Down and
+// Down leave it. Page Up and Up come back from there, and Delete of that last line puts the new
+// last line first.
+TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineUntilTheLastLineStandsFirst) {
   MainWindow& w = Start();
   CastLondonChart(w);
   DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 2, true);
@@ -516,8 +518,11 @@ TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineAndStopsAtTh
     const int page_lines = list->viewport()->height() / row;
     ASSERT_GE(page_lines, 4);
     list->scrollToTop();
+    list->setCurrentRow(-1);
+    list->clearSelection();
     QApplication::processEvents();
     ASSERT_EQ(top_line(), 0);
+    EXPECT_EQ(bar->maximum(), count - 1) << "the scroll range ends at the last line";
 
     // A click in the track below the thumb.
     QStyleOptionSlider option;
@@ -535,25 +540,59 @@ TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineAndStopsAtTh
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(below.center().x(), below.top() + 2));
     QApplication::processEvents();
     EXPECT_EQ(top_line(), page_lines - 1) << "page of " << page_lines << " lines";
+    EXPECT_EQ(bar->value(), page_lines - 1);
 
-    // The end of the list: the last line is the page's last whole line.
+    // The end of the list: the report's last line stands first, the page below it blank.
     bar->setValue(bar->maximum());
     QApplication::processEvents();
-    EXPECT_EQ(top_line(), count - page_lines) << "page of " << page_lines << " lines";
-    const QRect last = list->visualItemRect(list->item(count - 1));
-    EXPECT_LE(last.bottom(), list->viewport()->height() - 1) << "the last line is cut";
-    EXPECT_GE(last.top(), (page_lines - 1) * row) << "blank lines below the last line";
+    EXPECT_EQ(bar->value(), count - 1);
+    EXPECT_EQ(top_line(), count - 1) << "page of " << page_lines << " lines";
+    EXPECT_FALSE(list->indexAt(QPoint(4, row + 1)).isValid()) << "a line below the last one";
     // A wheel notch towards the user at the end leaves the list there.
-    const int at_end = bar->value();
     QTest::mouseMove(list->viewport(), QPoint(4, row));
     QWheelEvent wheel(QPointF(4, row), list->viewport()->mapToGlobal(QPointF(4, row)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &wheel);
     QApplication::processEvents();
-    EXPECT_EQ(bar->value(), at_end);
-    EXPECT_EQ(top_line(), count - page_lines);
+    EXPECT_EQ(bar->value(), count - 1);
+    EXPECT_EQ(top_line(), count - 1);
+    // Page Down there stays, and picks the last line; Down on the last line stays too.
+    list->setFocus();
+    list->setCurrentRow(count - 2);
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(top_line(), count - 1);
+    EXPECT_EQ(list->currentRow(), count - 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(top_line(), count - 1);
+    EXPECT_EQ(list->currentRow(), count - 1);
+    // Up from the first line of the page brings the line before it in at the top.
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentRow(), count - 2);
+    EXPECT_EQ(top_line(), count - 2);
+    // Page Up: a page less one line back, the selection with it.
+    QTest::keyClick(list, Qt::Key_PageUp);
+    EXPECT_EQ(top_line(), count - 2 - (page_lines - 1));
+    EXPECT_EQ(list->currentRow(), count - 2 - (page_lines - 1));
+    // Page Down from the old end (the last line at the page's foot) goes on to the last line.
+    bar->setValue(count - page_lines);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    QApplication::processEvents();
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(top_line(), count - 1);
   }
   test::Screenshot(*events, "full_look_b_event_list_at_its_end.png");
+  // Delete of the last line while it stands first: the new last line stands first, picked.
+  const QString before_last = list->item(count - 2)->text();
+  bar->setValue(bar->maximum());
+  list->setCurrentRow(count - 1);
+  QTest::keyClick(list, Qt::Key_Delete);
+  QApplication::processEvents();
+  ASSERT_EQ(list->count(), count - 1);
+  EXPECT_EQ(bar->maximum(), count - 2);
+  EXPECT_EQ(top_line(), count - 2);
+  EXPECT_EQ(list->currentRow(), count - 2);
+  EXPECT_EQ(list->item(count - 2)->text(), before_last);
 }
 
 }  // namespace
