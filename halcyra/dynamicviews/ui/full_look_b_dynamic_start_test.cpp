@@ -595,5 +595,50 @@ TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineUntilTheLast
   EXPECT_EQ(list->item(count - 2)->text(), before_last);
 }
 
+// The modulus angles of the graphic ephemeris read as the dialog's other angles do: degrees and
+// minutes always, seconds only when there are any, each with the glyph set's mark (the apostrophe
+// for minutes, as in "User Arc: 1°00'/yr").
+TEST_F(FullLookBDynamicStartTest, ModulusAnglesShowTheirMinutesWithTheGlyphSetsMark) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  w.Action("DynEphemeris")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->Mode(), 1);
+  QComboBox* angles = d->ModAng();
+  const QString deg = QString::fromUtf8("\u00B0");
+  const QStringList expected = {"22" + deg + "30'",       "30" + deg + "00'",  "32" + deg + "43'38''",
+                                "36" + deg + "00'",       "40" + deg + "00'",  "45" + deg + "00'",
+                                "51" + deg + "25'42''",   "60" + deg + "00'",  "72" + deg + "00'",
+                                "90" + deg + "00'",       "120" + deg + "00'", "180" + deg + "00'",
+                                "360" + deg + "00'"};
+  ASSERT_EQ(angles->count(), expected.size());
+  for (int i = 0; i < angles->count(); ++i) EXPECT_EQ(angles->itemText(i).toStdString(), expected[i].toStdString()) << "entry " << i + 1;
+  EXPECT_EQ(angles->currentText().toStdString(), ("45" + deg + "00'").toStdString());
+  // A typed angle is written back in the list's form when the field is left.
+  struct Typed {
+    const char* text;
+    QString shown;
+    double degrees;
+  } typed[] = {{"5", "5" + deg + "00'", 5}, {"0", "0" + deg + "10'", 1.0 / 6}, {"22 30", "22" + deg + "30'", 22.5},
+               {"360", "360" + deg + "00'", 360}, {"10 11 59", "10" + deg + "11'59''", 10 + 11 / 60.0 + 59 / 3600.0}};
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    angles->setCurrentText(t.text);
+    d->ModAngLeft();
+    EXPECT_EQ(angles->currentText().toStdString(), t.shown.toStdString());
+    EXPECT_NEAR(d->ModAngValue(), t.degrees, 1e-4);
+  }
+  // Nowhere in the dialog does another minute mark stand beside the apostrophe.
+  const int user_arc = d->Dirns()->findData(4);
+  ASSERT_GE(user_arc, 0);
+  EXPECT_EQ(d->Dirns()->itemText(user_arc).toStdString(), ("User Arc: 1" + deg + "00'/yr").toStdString());
+  for (QComboBox* box : d->findChildren<QComboBox*>())
+    for (int i = 0; i < box->count(); ++i)
+      EXPECT_FALSE(box->itemText(i).contains(QChar(0x2032)) || box->itemText(i).contains(QChar(0x2033)))
+          << box->objectName().toStdString() << ": " << box->itemText(i).toStdString();
+  test::Screenshot(*d, "full_look_b_modulus_angles.png");
+}
+
 }  // namespace
 }  // namespace hy
