@@ -104,19 +104,30 @@ class WholeLinesDelegate : public DynamicLineDelegate {
 // in, which would leave the blank foot where the first incoming line now stands: every line is drawn
 // again instead. And a press on the foot would pick the cut line and scroll it into view: it picks
 // nothing. A click in the scroll bar's track moves a page less one line, as Page Down does, so that
-// the line at the edge stays in view.
+// the line at the edge stays in view. The scroll bar's value is the list's first line, and it goes
+// on to the report's last line: scrolled to its end the list shows that line first, the page below
+// it blank, so that every line can be read at the top of the page.
 class EventLineList : public QListWidget {
  public:
-  explicit EventLineList(QWidget* parent) : QListWidget(parent) {}
+  explicit EventLineList(QWidget* parent) : QListWidget(parent) {
+    // The bar stands whether or not the lines fill the page, so the columns keep their room.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // the bar counts lines, not pixels
+  }
 
  protected:
   void updateGeometries() override {
-    // The list sets its scroll range and page from the whole lines that fit; the page is taken
-    // again here, after it, at every layout.
+    // The list would end its range where the last line reaches the page's foot and pull the first
+    // line back there: the range and the page are set again here, after it, at every layout, and
+    // the first line kept.
+    QScrollBar* bar = verticalScrollBar();
+    const int first = bar->value();
     QListWidget::updateGeometries();
+    bar->setRange(0, std::max(0, count() - 1));
+    bar->setValue(first);
     const int line = sizeHintForRow(0);
     if (line <= 0) return;
-    verticalScrollBar()->setPageStep(std::max(1, viewport()->height() / line - 1));
+    bar->setPageStep(std::max(1, viewport()->height() / line - 1));
   }
   void scrollContentsBy(int dx, int dy) override {
     QListWidget::scrollContentsBy(dx, dy);
@@ -700,8 +711,9 @@ void DynamicEventsWindow::ScrollPage(int direction) {
   const int page = std::max(1, list_->viewport()->height() / row_height);
   const QModelIndex first = list_->indexAt(QPoint(1, 1));
   const int top = first.isValid() ? first.row() : 0;
-  // A page less one line, as the scroll bar's large change: the line at the edge stays in view.
-  const int last_top = std::max(0, count - page);
+  // A page less one line, as the scroll bar's large change: the line at the edge stays in view. The
+  // list goes on until its last line stands first.
+  const int last_top = count - 1;
   const int new_top = std::clamp(top + direction * std::max(1, page - 1), 0, last_top);
   // The selection keeps its place on the page; at either end of the list it goes to the end line.
   const int selected = list_->currentRow();

@@ -1670,13 +1670,9 @@ std::string StripModAngMarks(const std::string& text) {
 }
 
 QString ModAngText(double angle) {
-  // Degrees and minutes, seconds only when they are not 0 (as the angle formatter rounds them).
-  long total = std::lround(angle * 3600.0);
-  const long d = total / 3600, m = (total / 60) % 60, sec = total % 60;
-  QString text = QString::number(d) + QChar(0x00B0);
-  if (m || sec) text += QString("%1").arg(m, 2, 10, QChar('0')) + QChar(0x2032);
-  if (sec) text += QString("%1").arg(sec, 2, 10, QChar('0')) + QChar(0x2033);
-  return text;
+  // Degrees and minutes with the glyph set's marks, seconds only when they are not 0, as every
+  // angle of the dialog is written.
+  return QString::fromStdString(FormatPosition(angle, 0, 1, true, false, false, false, false, false));
 }
 
 void DynamicEntryDialog::BuildEphemerisControls(QGridLayout* grid) {

@@ -495,10 +495,12 @@ TEST_F(FullLookBDynamicStartTest, EventListDrawsOnlyWholeLines) {
   test::Screenshot(*events, "full_look_b_event_list_whole_lines.png");
 }
 
-// The event list's scroll bar: a click in its track below the thumb moves the list by a page less
-// one line, so that the page's last line stands first; scrolled to its end, the report's last line
-// is the page's last whole line, not the first; a wheel notch there leaves the list where it is.
-TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineAndStopsAtTheLastLine) {
+// The event list's scroll bar: its value is the list's first line. A click in its track below the
+// thumb moves the list by a page less one line, so that the page's last line stands first; the
+// list scrolls on until the report's last line stands first, where a wheel notch, Page Down and
+// Down leave it. Page Up and Up come back from there, and Delete of that last line puts the new
+// last line first.
+TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineUntilTheLastLineStandsFirst) {
   MainWindow& w = Start();
   CastLondonChart(w);
   DynamicEventsWindow* events = RunReport(w, "1 Jan 2027", 2, true);
@@ -520,8 +522,11 @@ TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineAndStopsAtTh
     const int page_lines = list->viewport()->height() / row;
     ASSERT_GE(page_lines, 4);
     list->scrollToTop();
+    list->setCurrentRow(-1);
+    list->clearSelection();
     QApplication::processEvents();
     ASSERT_EQ(top_line(), 0);
+    EXPECT_EQ(bar->maximum(), count - 1) << "the scroll range ends at the last line";
 
     // A click in the track below the thumb.
     QStyleOptionSlider option;
@@ -539,25 +544,104 @@ TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineAndStopsAtTh
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(below.center().x(), below.top() + 2));
     QApplication::processEvents();
     EXPECT_EQ(top_line(), page_lines - 1) << "page of " << page_lines << " lines";
+    EXPECT_EQ(bar->value(), page_lines - 1);
 
-    // The end of the list: the last line is the page's last whole line.
+    // The end of the list: the report's last line stands first, the page below it blank.
     bar->setValue(bar->maximum());
     QApplication::processEvents();
-    EXPECT_EQ(top_line(), count - page_lines) << "page of " << page_lines << " lines";
-    const QRect last = list->visualItemRect(list->item(count - 1));
-    EXPECT_LE(last.bottom(), list->viewport()->height() - 1) << "the last line is cut";
-    EXPECT_GE(last.top(), (page_lines - 1) * row) << "blank lines below the last line";
+    EXPECT_EQ(bar->value(), count - 1);
+    EXPECT_EQ(top_line(), count - 1) << "page of " << page_lines << " lines";
+    EXPECT_FALSE(list->indexAt(QPoint(4, row + 1)).isValid()) << "a line below the last one";
     // A wheel notch towards the user at the end leaves the list there.
-    const int at_end = bar->value();
     QTest::mouseMove(list->viewport(), QPoint(4, row));
     QWheelEvent wheel(QPointF(4, row), list->viewport()->mapToGlobal(QPointF(4, row)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &wheel);
     QApplication::processEvents();
-    EXPECT_EQ(bar->value(), at_end);
-    EXPECT_EQ(top_line(), count - page_lines);
+    EXPECT_EQ(bar->value(), count - 1);
+    EXPECT_EQ(top_line(), count - 1);
+    // Page Down there stays, and picks the last line; Down on the last line stays too.
+    list->setFocus();
+    list->setCurrentRow(count - 2);
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(top_line(), count - 1);
+    EXPECT_EQ(list->currentRow(), count - 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(top_line(), count - 1);
+    EXPECT_EQ(list->currentRow(), count - 1);
+    // Up from the first line of the page brings the line before it in at the top.
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentRow(), count - 2);
+    EXPECT_EQ(top_line(), count - 2);
+    // Page Up: a page less one line back, the selection with it.
+    QTest::keyClick(list, Qt::Key_PageUp);
+    EXPECT_EQ(top_line(), count - 2 - (page_lines - 1));
+    EXPECT_EQ(list->currentRow(), count - 2 - (page_lines - 1));
+    // Page Down from the old end (the last line at the page's foot) goes on to the last line.
+    bar->setValue(count - page_lines);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    QApplication::processEvents();
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(top_line(), count - 1);
   }
   test::Screenshot(*events, "full_look_b_event_list_at_its_end.png");
+  // Delete of the last line while it stands first: the new last line stands first, picked.
+  const QString before_last = list->item(count - 2)->text();
+  bar->setValue(bar->maximum());
+  list->setCurrentRow(count - 1);
+  QTest::keyClick(list, Qt::Key_Delete);
+  QApplication::processEvents();
+  ASSERT_EQ(list->count(), count - 1);
+  EXPECT_EQ(bar->maximum(), count - 2);
+  EXPECT_EQ(top_line(), count - 2);
+  EXPECT_EQ(list->currentRow(), count - 2);
+  EXPECT_EQ(list->item(count - 2)->text(), before_last);
+}
+
+// The modulus angles of the graphic ephemeris read as the dialog's other angles do: degrees and
+// minutes always, seconds only when there are any, each with the glyph set's mark (the apostrophe
+// for minutes, as in "User Arc: 1°00'/yr").
+TEST_F(FullLookBDynamicStartTest, ModulusAnglesShowTheirMinutesWithTheGlyphSetsMark) {
+  MainWindow& w = Start();
+  CastLondonChart(w);
+  w.Action("DynEphemeris")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->Mode(), 1);
+  QComboBox* angles = d->ModAng();
+  const QString deg = QString::fromUtf8("\u00B0");
+  const QStringList expected = {"22" + deg + "30'",       "30" + deg + "00'",  "32" + deg + "43'38''",
+                                "36" + deg + "00'",       "40" + deg + "00'",  "45" + deg + "00'",
+                                "51" + deg + "25'42''",   "60" + deg + "00'",  "72" + deg + "00'",
+                                "90" + deg + "00'",       "120" + deg + "00'", "180" + deg + "00'",
+                                "360" + deg + "00'"};
+  ASSERT_EQ(angles->count(), expected.size());
+  for (int i = 0; i < angles->count(); ++i) EXPECT_EQ(angles->itemText(i).toStdString(), expected[i].toStdString()) << "entry " << i + 1;
+  EXPECT_EQ(angles->currentText().toStdString(), ("45" + deg + "00'").toStdString());
+  // A typed angle is written back in the list's form when the field is left.
+  struct Typed {
+    const char* text;
+    QString shown;
+    double degrees;
+  } typed[] = {{"5", "5" + deg + "00'", 5}, {"0", "0" + deg + "10'", 1.0 / 6}, {"22 30", "22" + deg + "30'", 22.5},
+               {"360", "360" + deg + "00'", 360}, {"10 11 59", "10" + deg + "11'59''", 10 + 11 / 60.0 + 59 / 3600.0}};
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    angles->setCurrentText(t.text);
+    d->ModAngLeft();
+    EXPECT_EQ(angles->currentText().toStdString(), t.shown.toStdString());
+    EXPECT_NEAR(d->ModAngValue(), t.degrees, 1e-4);
+  }
+  // Nowhere in the dialog does another minute mark stand beside the apostrophe.
+  const int user_arc = d->Dirns()->findData(4);
+  ASSERT_GE(user_arc, 0);
+  EXPECT_EQ(d->Dirns()->itemText(user_arc).toStdString(), ("User Arc: 1" + deg + "00'/yr").toStdString());
+  for (QComboBox* box : d->findChildren<QComboBox*>())
+    for (int i = 0; i < box->count(); ++i)
+      EXPECT_FALSE(box->itemText(i).contains(QChar(0x2032)) || box->itemText(i).contains(QChar(0x2033)))
+          << box->objectName().toStdString() << ": " << box->itemText(i).toStdString();
+  test::Screenshot(*d, "full_look_b_modulus_angles.png");
 }
 
 // "Progs to Radix" with Tertiary picked, then Cancel: opened again, the dialog shows the method in
