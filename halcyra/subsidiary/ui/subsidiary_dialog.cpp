@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include "halcyra/subsidiary/ui/return_options_window.h"
 #include <QGridLayout>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -64,6 +66,7 @@
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
 #include "platform/ui/entry_keys.h"
+#include "platform/ui/screen_fit.h"
 #include "ui_subsidiary_dialog.h"
 
 namespace hy {
@@ -189,6 +192,18 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
     for (QRadioButton* b : {option_current_, option_nearest_, option_next_}) row->addWidget(b);
     const int at = ui_->vOptions->indexOf(ui_->FrameSpecial);
     ui_->vOptions->insertWidget(at + 1, ret_frame_);
+  }
+  {
+    // The base chart's details scroll where the screen is too low for all their lines beside the
+    // frames below them; where it has the room they show whole, as they always did.
+    details_scroll_ = new QScrollArea(this);
+    details_scroll_->setObjectName("WindowScroll");
+    details_scroll_->setFrameShape(QFrame::NoFrame);
+    details_scroll_->setWidgetResizable(true);
+    details_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    details_scroll_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui_->vLeft->insertWidget(ui_->vLeft->indexOf(ui_->Window), details_scroll_);
+    details_scroll_->setWidget(ui_->Window);
   }
   // Room for the longest date and time at any scale.
   ui_->ChartDate->setMinimumWidth(ui_->ChartDate->fontMetrics().horizontalAdvance("30 Sep 2026") + 16);
@@ -519,6 +534,9 @@ void SubsidiaryDialog::MirrorMainSelection() {
 }
 
 bool SubsidiaryDialog::event(QEvent* event) {
+  // Frames shown or hidden: the details take the height the screen leaves them (the layout has
+  // just been brought up to date).
+  if (event->type() == QEvent::LayoutRequest && isVisible()) FitDetailsToScreen(true);
   // Coming to the window from elsewhere, not back from its own message (closing "Selection Limit",
   // or a field's error, gives it the keyboard back): the fields keep what the user typed.
   if (event->type() == QEvent::WindowActivate && ActivatedFromElsewhere(this)) {
@@ -771,6 +789,30 @@ void SubsidiaryDialog::ShowBaseChartDetails(bool suits) {
   ui_->Window->setPixmap(
       QPixmap::fromImage(ChartDetailsPicture(slot, size.width(), size.height(), devicePixelRatioF(), colour)));
   ui_->Window->setAccessibleDescription(text.join('\n'));
+  FitDetailsToScreen(false);
+}
+
+void SubsidiaryDialog::FitDetailsToScreen(bool laid_out) {
+  if (!details_scroll_) return;
+  const int whole = ui_->Window->minimumHeight();
+  const int fewest = std::min(whole, 4 * ui_->Window->fontMetrics().lineSpacing() + 2 * ui_->Window->frameWidth());
+  details_scroll_->setMaximumHeight(whole);
+  int height = whole;
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (s && layout()) {
+    // The window with every frame it shows is to stand within the screen with the window
+    // manager's frame round it: the details give up what it lacks, down to a few lines, and take
+    // back what it leaves over. Each step only moves towards that height, so that the layout
+    // request a change makes ends at it.
+    if (!laid_out) {
+      ui_->vLeft->invalidate();
+      layout()->invalidate();
+    }
+    const int room = s->availableGeometry().height() - WindowFrameAllowance().height();
+    const int now = std::clamp(details_scroll_->minimumHeight(), 0, whole);
+    height = std::clamp(now + room - layout()->totalMinimumSize().height(), fewest, whole);
+  }
+  details_scroll_->setMinimumHeight(height);
 }
 
 void SubsidiaryDialog::ChartListClick() {

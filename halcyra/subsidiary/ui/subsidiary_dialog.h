@@ -13,6 +13,7 @@
 #include "halcyra/foundation/ui/one_run_at_a_time.h"
 class QGroupBox;
 class QRadioButton;
+class QScrollArea;
 
 namespace Ui {
 class SubsidiaryDialog;
@@ -117,6 +118,9 @@ class SubsidiaryDialog : public QDialog {
   void SetFrameEventLocationState(bool enabled);
   void FillPairs();
   void ShowBaseChartDetails(bool suits);
+  // The details' height: all their lines, or what the screen leaves when it is too low for them.
+  // `laid_out`: the layout is up to date (it is measured as it stands, not asked to lay out again).
+  void FitDetailsToScreen(bool laid_out);
   std::unique_ptr<::Ui::SubsidiaryDialog> ui_;
   bool FieldLeft(QObject* field, QWidget* to);
   bool setup_complete_ = false;
@@ -139,6 +143,8 @@ class SubsidiaryDialog : public QDialog {
   ::QRadioButton* option_current_ = nullptr;
   ::QRadioButton* option_nearest_ = nullptr;
   ::QRadioButton* option_next_ = nullptr;
+  // Holds the base chart's details, which scroll on a screen too low for them.
+  ::QScrollArea* details_scroll_ = nullptr;
   ReturnOptionsWindow* return_options_ = nullptr;
   // The advanced options window was confirmed: the next creation takes its choices.
   bool advanced_confirmed_ = false;
