@@ -811,15 +811,7 @@ void DynamicEntryDialog::Refresh() {
   if (udp_label_) udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
   ShowUserArcRate();
   FillChartLists(false);
-  // The remembered places, as the entry windows list them.
-  const QString typed = place_->currentText();
-  place_->blockSignals(true);
-  place_->clear();
-  for (const std::string& name : RememberedPlaceNames()) place_->addItem(QString::fromStdString(name).trimmed());
-  place_->setCurrentIndex(-1);
-  place_->setEditText(typed);
-  place_->blockSignals(false);
-  PickPlacesOnlyFromTheList(place_);
+  FillPlaceList();
   FillFileLists();
   DrawPointAspectPanel();
   refreshing_ = false;
@@ -948,6 +940,19 @@ void DynamicEntryDialog::FollowRadixPlace() {
   longitude_->setText(QString::fromStdString(FormatLongitude(d.Longitude)));
 }
 
+// The remembered places, as the entry windows list them, newest first: a pick from the list takes
+// the remembered place at its position, so the list is filled again whenever a look-up remembers one.
+void DynamicEntryDialog::FillPlaceList() {
+  const QString typed = place_->currentText();
+  place_->blockSignals(true);
+  place_->clear();
+  for (const std::string& name : RememberedPlaceNames()) place_->addItem(QString::fromStdString(name).trimmed());
+  place_->setCurrentIndex(-1);
+  place_->setEditText(typed);
+  place_->blockSignals(false);
+  PickPlacesOnlyFromTheList(place_);
+}
+
 bool DynamicEntryDialog::PickRememberedPlace(int n) {
   place_changed_ = false;
   EntryPlaceFields fields;
@@ -1016,6 +1021,7 @@ bool DynamicEntryDialog::LookUpPlace() {
   bool found = false;
   LookupPlaceOnEntryFields(fields, found);
   if (!found) return false;
+  FillPlaceList();
   place_->setEditText(QString::fromStdString(fields.Placename));
   country_->setText(QString::fromStdString(fields.Country));
   zone_->setText(QString::fromStdString(fields.TimezoneEntry));

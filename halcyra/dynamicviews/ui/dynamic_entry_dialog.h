@@ -79,6 +79,7 @@ class DynamicEntryDialog : public QDialog {
   // Remembered place n (from 1, as listed under the place name) with its zone at the start date;
   // false when there is none or its zone could not be settled.
   bool PickRememberedPlace(int n);
+  void FillPlaceList();
   // "&Relocated": the fields take the program's default place.
   void FillDefaultPlace();
   // Shows the other one of the parallels switches (declination, latitude), carrying its tick over.

@@ -3,7 +3,8 @@
 // recorded task whose replay leaves the event list and the time map up after the user closed them,
 // the event list's first incoming line left blank by a scroll, a click below its last whole line
 // picking the line cut by the list's foot, a place typed into the selection dialog after a
-// cancelled list of places that was never looked up, and a saved-selections file of noise read as
+// cancelled list of places that was never looked up, a place picked from a list that the look-ups
+// before had not refilled, and a saved-selections file of noise read as
 // selections and rewritten.
 #include <gtest/gtest.h>
 
@@ -452,6 +453,56 @@ TEST_F(FullLookFaultDynamicPlaceStartTest, APlaceTypedAfterACancelledPlaceListIs
   EXPECT_TRUE(d->Longitude()->text().startsWith("000")) << d->Longitude()->text().toStdString();
   EXPECT_EQ(d->Placename()->currentText(), "Goxhill");
   test::Screenshot(*d, "full_look_fault_place_after_cancelled_list.png");
+}
+
+
+// Places looked up one after another are remembered, newest first, and the place list shows them in
+// that order at once: a place picked from the list comes with its own coordinates, not those of the
+// place that stood at that position before the look-ups.
+TEST_F(FullLookFaultDynamicPlaceStartTest, APlacePickedAfterLookUpsComesWithItsOwnCoordinates) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Place Client"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NO_FATAL_FAILURE(test::Activate(*d));
+  ASSERT_TRUE(d->OptionReloc()->isChecked());
+  QStringList lists;
+  SetAtlasModalRunner([&lists](QDialog& dialog) {
+    lists << dialog.windowTitle();
+    dialog.reject();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  for (const char* place : {"Goxhill", "Saltfleet", "Castlethorpe"}) {
+    SCOPED_TRACE(place);
+    d->Placename()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::WaitFor([d] { return d->Placename()->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(TypeHere(place));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_TRUE(d->Country()->hasFocus());
+    ASSERT_NO_FATAL_FAILURE(TypeHere("Britain (UK)"));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_EQ(d->Placename()->currentText(), place);
+    ASSERT_TRUE(d->Latitude()->text().startsWith("5")) << "not looked up: " << d->Latitude()->text().toStdString();
+  }
+  EXPECT_TRUE(lists.isEmpty()) << "each place is in the atlas: no list";
+  QComboBox* list = d->Placename();
+  // After the favourite place, the recent places, newest first.
+  const int castlethorpe = list->findText("Castlethorpe"), saltfleet = list->findText("Saltfleet"),
+            goxhill = list->findText("Goxhill");
+  ASSERT_GE(castlethorpe, 0);
+  EXPECT_LT(castlethorpe, saltfleet);
+  EXPECT_LT(saltfleet, goxhill);
+  // Goxhill picked from the list, as a click on its line does.
+  ASSERT_GE(goxhill, 0);
+  list->setCurrentIndex(goxhill);
+  emit list->activated(goxhill);
+  EXPECT_EQ(list->currentText(), "Goxhill");
+  EXPECT_TRUE(d->Latitude()->text().startsWith("53")) << d->Latitude()->text().toStdString();
+  EXPECT_TRUE(d->Latitude()->text().contains("40")) << d->Latitude()->text().toStdString();
+  EXPECT_TRUE(d->Longitude()->text().startsWith("000")) << d->Longitude()->text().toStdString();
 }
 
 }  // namespace
