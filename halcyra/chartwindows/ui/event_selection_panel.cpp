@@ -1,7 +1,8 @@
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 
 #include <QListWidget>
-#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_database.h"
@@ -90,21 +91,16 @@ void EventSelectionPanel::ShowOfferedChoices() {
   ui_->chkTransparent->setEnabled(offered);
 }
 
-void EventSelectionPanel::paintEvent(QPaintEvent* event) {
-  // The panel's own repaint (shown, resized, drawn anew), not the repaint of one of its controls
-  // that shows through it (a box ticked, a button lit under the mouse): that would undo the untick
-  // the user has just made.
-  const QRect area = event->rect();
-  bool own = true;
-  for (QWidget* control : findChildren<QWidget*>()) {
-    if (control->isWindow() || !control->isVisibleTo(this)) continue;
-    if (QRect(control->mapTo(this, QPoint(0, 0)), control->size()).contains(area)) {
-      own = false;
-      break;
-    }
-  }
-  if (own) ShowOfferedChoices();
-  QDialog::paintEvent(event);
+// The panel drawn anew as a whole, shown or resized: not a click in its list or on one of its boxes,
+// which would undo the untick the user has just made.
+void EventSelectionPanel::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ShowOfferedChoices();
+}
+
+void EventSelectionPanel::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  ShowOfferedChoices();
 }
 
 void EventSelectionPanel::Apply() {

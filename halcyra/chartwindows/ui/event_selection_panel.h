@@ -39,7 +39,8 @@ class EventSelectionPanel : public QDialog {
   static void SetEventEditor(EventEditor editor);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FillEventSelList(int select_index);

@@ -143,6 +143,12 @@ TEST_F(FullLookAPanelsStartTest, UntickedAutoApplyLastsUntilThePanelIsRepainted)
   EXPECT_FALSE(box->isChecked());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
   EXPECT_TRUE(applied.empty()) << "unticked, a click does not apply";
+  // A click in the list is no repaint of the panel: the untick stays, and the next click does not
+  // apply either.
+  QApplication::processEvents();
+  EXPECT_FALSE(box->isChecked()) << "a click in the list ticked Auto apply again";
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  EXPECT_TRUE(applied.empty()) << "unticked, a second click does not apply";
 
   // Resized, the panel is repainted: Auto apply is on again, and the next click applies.
   panel.resize(panel.width() + 40, panel.height() + 30);
