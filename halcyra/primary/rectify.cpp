@@ -78,13 +78,17 @@ void RectifyModel::StepTime(int direction, int step_seconds) {
 
 double RectifyModel::StepAngle(double value, int direction, int step_arcseconds) {
   const double k = 3600.0 / step_arcseconds;  // grid points per degree
-  // The value shown carries 0.0001 degree above its grid point; a value on the grid steps a whole
-  // interval, one between grid points goes to the next one in the direction of the step.
+  // A value that shows as a grid point (within half a second of arc: the 0.0001 degree the steps
+  // add, a box's text read back, an angle found again from a time to the second) is on the grid and
+  // steps a whole interval; one between grid points goes to the next one in the direction of the step.
+  const double nearest = std::round(k * value);
   double n;
-  if (direction < 0)
-    n = std::floor(k * (value - 0.0001) + 1e-6) + 1;
+  if (std::abs(value - nearest / k) < 0.5 / 3600)
+    n = nearest - direction;
+  else if (direction < 0)
+    n = std::floor(k * value) + 1;
   else
-    n = std::ceil(k * (value - 0.0001) - 1e-6) - 1;
+    n = std::ceil(k * value) - 1;
   return FMod(n / k, 360.0) + 0.0001;
 }
 

@@ -62,6 +62,12 @@ TEST(RectifyGrid, TimeAndAngleStepsGoToTheNextGridPoint) {
   EXPECT_NEAR(RectifyModel::StepAngle(30.0001, -1, 36000), 40.0001, 1e-9);
   EXPECT_NEAR(RectifyModel::StepAngle(30.0001, +1, 36000), 20.0001, 1e-9);
   EXPECT_NEAR(RectifyModel::StepAngle(29.5, +1, 36000), 20.0001, 1e-9);
+  // A grid point read back from a box, without the 0.0001 (16 Cancer 00'00" typed, or shown), or
+  // found again a hair below it, steps a whole interval both ways.
+  for (double on_grid : {106.0, 106.0 - 0.2 / 3600, 106.0001}) {
+    EXPECT_NEAR(RectifyModel::StepAngle(on_grid, -1, 600), 106 + 10.0 / 60 + 0.0001, 1e-9) << on_grid;
+    EXPECT_NEAR(RectifyModel::StepAngle(on_grid, +1, 600), 105 + 50.0 / 60 + 0.0001, 1e-9) << on_grid;
+  }
   // 359 59'50" Up by a minute of arc wraps to 0.
   EXPECT_NEAR(RectifyModel::StepAngle(359 + 59.0 / 60 + 50.0 / 3600, -1, 60), 0.0001, 1e-9);
 }

@@ -186,6 +186,7 @@ std::vector<LunarPhaseMoment> FindLunarPhaseList(int base_slot, int method, int 
   }
   CancelRequested() = false;
   const ReturnSearchHooks& window = ReturnWindowHooks();
+  if (window.begin) window.begin("Chart Selection");
   for (int i = 0; i < count; ++i) {
     // A long list shows its progress; Cancel stops it and makes nothing.
     if (window.progress && count > 1)

@@ -133,6 +133,8 @@ struct ChoiceListRequest {
 struct ReturnSearchHooks {
   std::function<void(const std::string& text)> progress;
   std::function<void()> hide;
+  // Before a search that ends in a choice of charts: the window's caption, its list emptied.
+  std::function<void(const std::string& caption)> begin;
   std::function<bool(const std::vector<std::string>& lines, std::vector<int>& chosen)> choose;
   std::function<bool(const ChoiceListRequest& request, std::vector<int>& chosen)> choose_list;
 };

@@ -1013,9 +1013,14 @@ TEST_F(ReturnTest, LunarPhaseListsFallOnSwetestMoments) {
   auto ut = [](double jd_et) { return jd_et - GetDeltaT(jd_et); };
   std::string heading;
 
-  // Phase returns from a month before the request (the birth moment).
+  // Phase returns from a month before the request (the birth moment). The choice window is made
+  // ready under its caption, its list emptied, before the search.
   Request(ChartType::kLunarPhase, 3, 2000);
+  std::vector<std::string> begun;
+  ReturnWindowHooks().begin = [&](const std::string& caption) { begun.push_back(caption); };
   std::vector<LunarPhaseMoment> list = FindLunarPhaseList(natal, 3, 3, heading);
+  ReturnWindowHooks().begin = nullptr;
+  EXPECT_EQ(begun, std::vector<std::string>{"Chart Selection"});
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(heading, "Lunar Phase Returns\nMillennium");
   EXPECT_NEAR(ut(list[0].JdEt), 2451515.2724253, kSecond);

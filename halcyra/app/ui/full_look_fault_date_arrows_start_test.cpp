@@ -22,6 +22,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "tests/activate_window.h"
 #include "tests/modal_box_backend.h"
@@ -152,6 +153,52 @@ TEST_F(FullLookFaultDateArrowsStartTest, AnUnreadableAngleIsToldOnceWhileItsArro
     Activate(d);
     HoldArrowOnBadText(d.findChild<QLineEdit*>("TimMCAsc2"), d.findChild<QWidget*>("UpDown1_2_up"), true,
                        "Error in Angle");
+  });
+  view.findChild<QPushButton*>("RectifyButton")->click();
+  EXPECT_TRUE(seen);
+}
+
+// Up on the MC and Ascendant boxes of Rectify Assist steps from what the box shows: a position on
+// the step grid, as the box writes it or as typed, goes a whole interval up, by key and by arrow.
+TEST_F(FullLookFaultDateArrowsStartTest, UpStepsAnAngleOnTheGridAWholeInterval) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  test::CastThroughChartNew(*window_, {"Test", "15 Jun 1990", "2:30 pm", ""});
+  window_->Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+  auto degrees = [](QLineEdit* box) {
+    double v = -1;
+    bool failed = false;
+    ParseAngle(box->text().trimmed().toStdString(), v, failed);
+    return failed ? -1.0 : v;
+  };
+  bool seen = false;
+  test::WhenModal("Rectify", [&](QWidget& d) {
+    seen = true;
+    Activate(d);
+    auto* steps = d.findChild<QComboBox*>("cmbStepAng");
+    ASSERT_TRUE(steps);
+    steps->setCurrentIndex(2);  // ten minutes of arc
+    steps->activated(2);
+    for (int i : {2, 3}) {
+      SCOPED_TRACE(i == 2 ? "MC" : "Ascendant");
+      auto* box = d.findChild<QLineEdit*>(QString("TimMCAsc%1").arg(i));
+      auto* up = d.findChild<QWidget*>(QString("UpDown1_%1_up").arg(i));
+      ASSERT_TRUE(box && up);
+      box->setFocus(Qt::MouseFocusReason);
+      box->selectAll();
+      QTest::keyClicks(box, "16Cn00");
+      QTest::keyClick(box, Qt::Key_Up);
+      EXPECT_NEAR(degrees(box), 106 + 10.0 / 60, 1.0 / 3600) << box->text().toStdString();
+      QTest::keyClick(box, Qt::Key_Up);
+      EXPECT_NEAR(degrees(box), 106 + 20.0 / 60, 1.0 / 3600) << box->text().toStdString();
+      QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, test::DateArrowPoint(up, true));
+      test::RunQueued();
+      EXPECT_NEAR(degrees(box), 106 + 30.0 / 60, 1.0 / 3600) << box->text().toStdString();
+      QTest::keyClick(box, Qt::Key_Down);
+      EXPECT_NEAR(degrees(box), 106 + 20.0 / 60, 1.0 / 3600) << box->text().toStdString();
+    }
+    static_cast<QDialog&>(d).reject();
   });
   view.findChild<QPushButton*>("RectifyButton")->click();
   EXPECT_TRUE(seen);

@@ -113,6 +113,58 @@ TEST_F(FullLookASharedWindowsStartTest, TheReturnChoiceWindowKeepsItsDesignedSiz
   EXPECT_EQ(shown_height, designed.height() + 80);
 }
 
+// One width whatever the window shows: the progress, a choice of a few short lines, a choice of
+// more lines than fit (with a scroll bar) and longer than the window is wide; the progress again.
+// A search that begins under another caption shows it over an empty list.
+TEST_F(FullLookASharedWindowsStartTest, TheReturnChoiceWindowKeepsOneWidth) {
+  ASSERT_TRUE(StartInstalled());
+  ReturnSearchHooks& hooks = ReturnWindowHooks();
+  ASSERT_TRUE(hooks.progress && hooks.choose_list && hooks.hide && hooks.begin);
+  hooks.progress("Calculating Return 1 of 3\r\nPlease Wait...");
+  ReturnSelectWindow* w = ReturnSelectInstance();
+  ASSERT_TRUE(w && w->isVisible());
+  QApplication::processEvents();
+  const int width = w->width();
+  hooks.hide();
+
+  std::vector<int> shown_widths;
+  ReturnSelectWindow::Runner() = [&](ReturnSelectWindow& choice) {
+    choice.show();
+    QApplication::processEvents();
+    shown_widths.push_back(choice.width());
+    EXPECT_EQ(choice.minimumWidth(), width);
+    EXPECT_EQ(choice.maximumWidth(), width);
+    choice.hide();
+    return static_cast<int>(QDialog::Accepted);
+  };
+  std::vector<int> chosen;
+  ChoiceListRequest few;
+  few.caption = "Return Selection";
+  for (int i = 0; i < 5; ++i) few.lines.push_back("31 Dec 200" + std::to_string(i) + "\tSolar Return");
+  ChoiceListRequest many;
+  many.caption = "Chart Selection";
+  many.heading = "Lunar Phase Returns of a chart with a rather long name to show";
+  for (int i = 0; i < 14; ++i)
+    many.lines.push_back("31 Dec 20" + std::to_string(10 + i) + "\t12:00:00 pm\tNew Moon at 9 Capricorn 12 and more");
+  EXPECT_TRUE(hooks.choose_list(few, chosen));
+  EXPECT_TRUE(hooks.choose_list(many, chosen));
+  EXPECT_TRUE(hooks.choose_list(few, chosen));
+  EXPECT_EQ(shown_widths, std::vector<int>(3, width));
+  hooks.progress("Calculating Return 1 of 3\r\nPlease Wait...");
+  QApplication::processEvents();
+  EXPECT_EQ(w->width(), width);
+  EXPECT_EQ(w->windowTitle(), "Return Selection");
+  hooks.hide();
+
+  hooks.begin("Chart Selection");
+  hooks.progress("Calculating Lunar Phase 1 of 3\r\nPlease Wait...");
+  QApplication::processEvents();
+  EXPECT_EQ(w->windowTitle(), "Chart Selection");
+  EXPECT_EQ(w->findChild<QListWidget*>("ReturnList")->count(), 0);
+  EXPECT_EQ(w->width(), width);
+  hooks.hide();
+}
+
 TEST_F(FullLookASharedWindowsStartTest, TheAspectSetEditorKeepsItsLayoutAndCaptionsWithOrbsBySignOnly) {
   ASSERT_TRUE(StartInstalled());
   bool edited = false;

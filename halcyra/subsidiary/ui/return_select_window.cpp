@@ -34,6 +34,8 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
   label_ret_ = new QLabel(this);
   label_ret_->setObjectName("LabelRet");
   label_ret_->setAlignment(Qt::AlignCenter);
+  // A heading longer than the window is wide takes more lines, never more width.
+  label_ret_->setWordWrap(true);
   label_prompt_ = new QLabel("Select which chart/s to calculate", this);
   label_prompt_->setObjectName("LabelPrompt");
   list_ = new QListWidget(this);
@@ -94,10 +96,9 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void ReturnSelectWindow::HoldWidth() {
-  // As wide as its lines need and no wider or narrower by dragging; never lower than designed,
+  // One width whatever it shows: longer lines scroll inside the list. Never lower than designed,
   // and as high as the user drags it up to the screen's height.
-  const int width = std::max(design_size_.width(), layout()->totalSizeHint().width());
-  FormMinMaxHook(this, width, design_size_.height(), width, 0);
+  FormMinMaxHook(this, design_size_.width(), design_size_.height(), design_size_.width(), 0);
 }
 
 // Cancel, Escape and closing the window: a running search stops at its next check; a choice is
@@ -129,8 +130,19 @@ int ReturnSelectWindow::RunChoice() {
   return result;
 }
 
+void ReturnSelectWindow::hideEvent(QHideEvent* event) {
+  progress_caption_ = "Return Selection";
+  QDialog::hideEvent(event);
+}
+
+void ReturnSelectWindow::Begin(const std::string& caption) {
+  progress_caption_ = QString::fromStdString(caption);
+  setWindowTitle(progress_caption_);
+  list_->clear();
+}
+
 void ReturnSelectWindow::ShowProgress(const std::string& text) {
-  setWindowTitle("Return Selection");
+  setWindowTitle(progress_caption_);
   label_ret_->setText(QString::fromStdString(text));
   label_ret_->show();
   label_prompt_->hide();
@@ -151,11 +163,6 @@ bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::s
   setWindowTitle(QString::fromStdString(caption));
   list_->clear();
   for (const std::string& line : lines) list_->addItem(QString::fromStdString(line));
-  // Wide enough for the longest line with its tab stops.
-  int width = 0;
-  for (int i = 0; i < list_->count(); ++i)
-    width = std::max(width, list_->fontMetrics().horizontalAdvance(list_->item(i)->text().replace('\t', "        ")));
-  list_->setMinimumWidth(std::max(list_->minimumWidth(), width + 40));
   if (proposed >= 0 && proposed < list_->count()) {
     list_->setCurrentRow(proposed);
     list_->item(proposed)->setSelected(true);
@@ -166,13 +173,14 @@ bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::s
   label_prompt_->show();
   list_->show();
   ok_->setEnabled(true);
-  // Widened for the lines when they need it; the height the user gave the window stays.
+  // The height the user gave the window stays.
   HoldWidth();
   BeepIfEnabled();
   const int result = RunChoice();
   CancelRequested() = false;
   // The window as its other users expect it.
-  setWindowTitle("Return Selection");
+  progress_caption_ = "Return Selection";
+  setWindowTitle(progress_caption_);
   if (result != QDialog::Accepted) return false;
   chosen.clear();
   for (int i = 0; i < list_->count(); ++i)
@@ -221,6 +229,7 @@ void InstallReturnSelectWindow(QWidget* parent) {
   hooks.hide = [] {
     if (Instance()) Instance()->hide();
   };
+  hooks.begin = [parent](const std::string& caption) { WindowFor(parent).Begin(caption); };
   hooks.choose_list = [parent](const ChoiceListRequest& request, std::vector<int>& chosen) {
     return WindowFor(parent).ChooseFromList(request.caption, request.heading, request.lines, request.proposed, chosen);
   };

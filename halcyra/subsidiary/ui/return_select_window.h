@@ -18,6 +18,8 @@ class ReturnSelectWindow : public QDialog {
   explicit ReturnSelectWindow(QWidget* parent = nullptr);
   // Modeless progress text; Cancel stops the search at its next check.
   void ShowProgress(const std::string& text);
+  // Before a search: the caption its progress shows under, the list emptied.
+  void Begin(const std::string& caption);
   // Modal choice among `lines` (tab-separated date and kind); false when cancelled.
   bool Choose(const std::vector<std::string>& lines, std::vector<int>& chosen);
   // Modal choice with the search's own caption and heading, the proposed line selected.
@@ -28,6 +30,8 @@ class ReturnSelectWindow : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A search left or ended hands the window back under the return search's caption.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QLabel* label_ret_;
@@ -37,9 +41,11 @@ class ReturnSelectWindow : public QDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
   bool choosing_ = false;
+  // The caption of a search's progress; a return search's unless one was begun under another.
+  QString progress_caption_ = "Return Selection";
   // The size the window is laid out at: its least size.
   QSize design_size_;
-  // Fixes the width at what the window's contents need.
+  // Fixes the width at the designed width.
   void HoldWidth();
   // Shows the choice modally, the list in the focus so that Enter takes the current line.
   int RunChoice();

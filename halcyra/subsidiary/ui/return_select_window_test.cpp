@@ -117,15 +117,16 @@ TEST_F(ReturnSelectWindowTest, DraggingChangesTheHeightButNeverTheWidth) {
         w.reject();
       },
       chosen);
-  // A choice of longer lines widens it to them; again it holds that width.
+  // A choice of lines longer than the window is wide keeps the width: the lines scroll inside.
   ReturnSelectWindow::Runner() = [](ReturnSelectWindow& w) {
     EXPECT_EQ(w.minimumWidth(), w.maximumWidth());
     return static_cast<int>(QDialog::Rejected);
   };
   window_.ChooseFromList("Chart Selection", "", {std::string(120, 'x')}, 0, chosen);
-  EXPECT_GT(window_.width(), width);
+  EXPECT_EQ(window_.width(), width);
   window_.ShowProgress("Calculating Return 1 of 3");
-  EXPECT_EQ(window_.minimumWidth(), window_.maximumWidth());
+  EXPECT_EQ(window_.minimumWidth(), width);
+  EXPECT_EQ(window_.maximumWidth(), width);
   window_.hide();
 }
 

@@ -386,7 +386,10 @@ void SubsidiaryDialog::Now() {
   ParseZone(TrimBlanks(S(ui_->TimezoneEntry->text())), hours, abbreviation, failed, false);
   if (failed) hours = DefaultPlaceZone().ZoneHours;
   DateTimeRecord now = NowAsChartTime(hours);
-  if (FollowsDaylightSaving()) {
+  // The base chart's own zone is the one of its moment: the present at its place is read in the
+  // zone in force now there, as with Auto DST, unless the user gave the zone.
+  const bool zone_of_chart = ui_->OptionNatal->isChecked() && !zone_typed_;
+  if (FollowsDaylightSaving() || zone_of_chart) {
     // Read in the zone in force now at the frame's place, which the zone field then shows.
     float atlas_hours = hours;
     std::string atlas_abbreviation;
