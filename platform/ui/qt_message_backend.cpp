@@ -68,6 +68,14 @@ QMessageBox::Icon IconOfStyle(int style) {
   }
 }
 
+// Whether a window of the program that is on the screen is kept above all others.
+bool AnyWindowStaysOnTop() {
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+  }
+  return false;
+}
+
 // A box sizes itself to its text and buttons only, so a short prompt under a longer title gave a frame
 // too narrow for the title, which the window manager then cut ("Ca... ate"). The box is made at least
 // as wide as its title in a bold caption font, with room for the frame's icon and buttons.
@@ -142,6 +150,10 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
   if (group == 0) box.setEscapeButton(made.front().first);
   if (check != nullptr) PutCheckBoxUnderButtons(box, check);
   KeepTitleReadable(box);
+  // A window kept on top stays above every ordinary window, a modal box of its own program
+  // included: the box would come up hidden under it and the program would seem to hang. While
+  // any window of the program stays on top, the box does so too.
+  if (AnyWindowStaysOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.exec();
   const bool help_asked = help != nullptr && box.clickedButton() == help;
   if (help_asked) {

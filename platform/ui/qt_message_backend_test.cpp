@@ -140,5 +140,48 @@ TEST(QtMessageBoxTest, TheCheckBoxStandsUnderTheButtons) {
   EXPECT_TRUE(answer.ticked);
 }
 
+// A window kept "Always on top" is open and the user has gone back to the main window, where a
+// command brings up a box: the box must come up in front of the window kept on top, else it is
+// active but hidden and the program seems to hang. With no window kept on top the box is an
+// ordinary one.
+TEST(FullLookFaultMessageBoxOnTop, TheBoxStaysAboveAWindowKeptOnTopOfTheProgram) {
+  for (const bool kept_on_top : {true, false}) {
+    SCOPED_TRACE(kept_on_top ? "a window kept on top is open" : "no window kept on top");
+    QWidget main_window;
+    main_window.setWindowTitle("Main");
+    main_window.show();
+    QWidget clone;
+    clone.setWindowTitle("Clone");
+    if (kept_on_top) clone.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    clone.show();
+    main_window.activateWindow();
+    bool seen = false;
+    bool box_on_top = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) {
+        if (waited.elapsed() > 60000) poll.stop();
+        return;
+      }
+      seen = true;
+      box_on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      poll.stop();
+      box->reject();
+    });
+    poll.start();
+    MessageRequest request;
+    request.title = "Save Defaults";
+    request.prompt = "Save the current settings as the defaults?";
+    request.style = 4;
+    QtMessageBackend().Show(request);
+    ASSERT_TRUE(seen) << "the box never showed";
+    EXPECT_EQ(box_on_top, kept_on_top);
+  }
+}
+
 }  // namespace
 }  // namespace hy
