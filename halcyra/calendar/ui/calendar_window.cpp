@@ -267,9 +267,7 @@ void CalendarWindow::Reopen() {
   // view its stopped calculation left unfinished is calculated again.
   const bool was_closing = close_after_work_;
   close_after_work_ = false;
-  show();
-  raise();
-  activateWindow();
+  BringToFront(this);
   if (was_closing) RefreshCalendar();
 }
 

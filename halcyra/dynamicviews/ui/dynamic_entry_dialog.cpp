@@ -1848,9 +1848,7 @@ void ShowDynamicEntryMode(QWidget* parent, int mode) {
   BelongTo(*Instance(), parent, true);
   if (Instance()->Mode() != mode) Instance()->SetMode(mode);
   else Instance()->setWindowTitle(mode == 1 ? "Graphic Ephemeris Selection" : "Dynamic Reports Selection");
-  Instance()->show();
-  Instance()->raise();
-  Instance()->activateWindow();
+  BringToFront(Instance());
 }
 
 }  // namespace hy

@@ -647,9 +647,7 @@ bool RunGraphicEphemeris(QWidget* parent, int radix_slot, int pos_slot) {
   }
   GraphicEphemerisWindow* w = Instance();
   if (w->Running()) return false;
-  w->show();
-  w->raise();
-  w->activateWindow();
+  BringToFront(w);
   const bool ok = w->Run(radix_slot, pos_slot);
   // Opening the window is what a task replays as View; stepping in it records nothing.
   if (ok && opened) RecordStep(7);

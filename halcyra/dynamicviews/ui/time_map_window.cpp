@@ -638,9 +638,7 @@ void ShowTimeMap(QWidget* parent) {
       if (auto* button = parent->findChild<QPushButton*>("MapButton")) button->installEventFilter(Instance());
   }
   Instance()->RebuildMap = true;
-  Instance()->show();
-  Instance()->raise();
-  Instance()->activateWindow();
+  BringToFront(Instance());
   Instance()->ActivateMap();
   if (TimeMapRecorder()) TimeMapRecorder()(7);
 }

@@ -126,13 +126,19 @@ void BelongTo(QWidget& window, QWidget* opener, bool outlives_modal) {
 void ShowAndActivate(QWidget* window) {
   if (!window) return;
   if (window->isVisible()) {
-    if (window->isMinimized()) window->showNormal();
-    window->raise();
-    window->activateWindow();
+    BringToFront(window);
     window->setFocus();
   } else {
     window->show();
   }
+}
+
+void BringToFront(QWidget* window) {
+  if (!window) return;
+  if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 void FormMinMaxHook(QWidget* window, int min_width, int min_height, int max_width, int max_height) {

@@ -30,6 +30,9 @@ QWidget* OpeningWindow(const QWidget* self = nullptr);
 void BelongTo(QWidget& window, QWidget* opener, bool outlives_modal = false);
 // A visible window is restored from minimised and activated; a hidden one is shown.
 void ShowAndActivate(QWidget* window);
+// Shows the window in front and gives it the keyboard: a minimised one is restored first (to its
+// maximised or normal size), since raising a window left minimised shows nothing.
+void BringToFront(QWidget* window);
 // The window's placement from the window-placement file, in screen twips: centred at its present
 // size when none is stored, `default_state` (0 normal, 2 maximised) then. Call before the window
 // is shown.

@@ -80,10 +80,7 @@ void ShowInterpsWindow(QWidget* parent) {
   Interps& w = TheInterps(parent);
   BelongTo(w, parent, true);
   w.PrepareToShow();
-  if (w.isMinimized()) w.showNormal();
-  w.show();
-  w.raise();
-  w.activateWindow();
+  BringToFront(&w);
   w.Activate();
 }
 

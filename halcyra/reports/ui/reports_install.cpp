@@ -115,9 +115,7 @@ void InstallReports() {
   AddLateStartupStep([] { ReadReleasingStart(); });
   SetSabianOracleCommand([](MainWindowBase* window) {
     frmSabian& oracle = TheSabianOracle(window);
-    oracle.show();
-    oracle.raise();
-    oracle.activateWindow();
+    BringToFront(&oracle);
   });
 }
 

@@ -195,9 +195,7 @@ void ElectionalResultsWindow::BeginSearch(const std::string& criteria_text) {
   InfoPanel_->setText("Searching for time periods where criteria are true");
   btnCancel_->setText("&Stop");
   // Shown as a window of its own, it takes the keyboard from the search dialog (Stop, Escape).
-  show();
-  raise();
-  activateWindow();
+  BringToFront(this);
   repaint();
 }
 

@@ -511,9 +511,7 @@ void FindEclipsesWindow::Open() {
     placed_ = true;
     busy_ = false;
   }
-  show();
-  raise();
-  activateWindow();
+  BringToFront(this);
 }
 
 namespace {

@@ -654,9 +654,7 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
 
 void SearchDialog::ShowInMode(int mode) {
   SearchMode() = mode;
-  show();
-  raise();
-  activateWindow();
+  BringToFront(this);
   ApplyMode();
   if (!restored_) Restore();
 }
