@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QHBoxLayout>
 #include <QRadialGradient>
+#include <QResizeEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QUrlQuery>
@@ -546,32 +547,31 @@ void SplashWindow::paintEvent(QPaintEvent*) {
   PaintPicture(p);
 }
 
+namespace {
+// The logo, 675 by 147 pixels, centred across the window.
+constexpr int kAboutWidth = 720, kAboutHeight = 600;
+constexpr int kLogoWidth = 675, kLogoHeight = 147;
+}  // namespace
+
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutScreen");
   setWindowTitle("About Halcyra");
   // Every line stands at a fixed fraction of the window's height, centred across it: the title
   // (0.01) and version (0.115) are painted, the created line (0.19), the years of publication below
-  // it, the logo, the credits, and the system's name at 0.81 of the height.
-  constexpr int kWidth = 720, kHeight = 600;
-  setFixedSize(kWidth, kHeight);
-  const auto line_at = [this](QLabel* label, double fy) {
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(0, static_cast<int>(kHeight * fy), kWidth, label->sizeHint().height());
-  };
-  auto* created = new QLabel(this);
-  created->setObjectName("lblCreated");
+  // it, the logo, the credits, and the system's name at 0.81 of the height. The height is the one
+  // the window is shown at (LayOut), which a small screen lowers.
+  setFixedSize(kAboutWidth, kAboutHeight);
+  created_ = new QLabel(this);
+  created_->setObjectName("lblCreated");
   const QFileInfo program(QCoreApplication::applicationFilePath());
-  if (program.exists()) created->setText("Created:  " + program.lastModified().toString("dd MMM yyyy"));
-  created->setStyleSheet("color: rgb(0,0,255)");
-  line_at(created, 0.19);
+  if (program.exists()) created_->setText("Created:  " + program.lastModified().toString("dd MMM yyyy"));
+  created_->setStyleSheet("color: rgb(0,0,255)");
   // The years of publication with the distributor's name, in the created line's font and colour.
-  auto* published = new QLabel(PublishedText(), this);
-  published->setObjectName("lblPublished");
-  published->setStyleSheet("color: rgb(0,0,255)");
-  line_at(published, 0.235);
-  // The logo, 675 by 147 pixels, centred across the window; a click opens the program's website.
-  constexpr int kLogoWidth = 675, kLogoHeight = 147;
-  auto* picture = new QLabel(this);
+  published_ = new QLabel(PublishedText(), this);
+  published_->setObjectName("lblPublished");
+  published_->setStyleSheet("color: rgb(0,0,255)");
+  // A click on the logo opens the program's website.
+  picture_ = new QLabel(this);
   QImage image(QSize(kLogoWidth, kLogoHeight) * devicePixelRatioF(), QImage::Format_RGB32);
   image.setDevicePixelRatio(devicePixelRatioF());
   {
@@ -581,17 +581,15 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     PaintSkyRows(p, QRectF(0, 0, kLogoWidth, kLogoHeight));
     PaintSkyFigures(p, QRectF(0, 0, kLogoWidth, kLogoHeight));
   }
-  picture->setPixmap(QPixmap::fromImage(image));
-  picture->setObjectName("Image1");
-  picture->setCursor(Qt::PointingHandCursor);
-  picture->installEventFilter(this);
-  const int logo_top = static_cast<int>(kHeight * 0.29);
-  picture->setGeometry((kWidth - kLogoWidth) / 2, logo_top, kLogoWidth, kLogoHeight);
-  auto* credits = new QTextBrowser(this);
-  credits->setObjectName("txtCredits");
-  credits->setOpenLinks(false);
-  connect(credits, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { OpenUrl(url); });
-  credits->setHtml(
+  picture_->setPixmap(QPixmap::fromImage(image));
+  picture_->setObjectName("Image1");
+  picture_->setCursor(Qt::PointingHandCursor);
+  picture_->installEventFilter(this);
+  credits_ = new QTextBrowser(this);
+  credits_->setObjectName("txtCredits");
+  credits_->setOpenLinks(false);
+  connect(credits_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { OpenUrl(url); });
+  credits_->setHtml(
       "<p><b>Halcyra</b> is free software under the GNU Affero General Public License, version 3 or later.</p>"
       "<p><b>Credits</b></p><ul>"
       "<li>Planetary positions: the <b>Swiss Ephemeris</b> by Astrodienst AG, used under the GNU Affero General "
@@ -604,19 +602,40 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
       "(<a href=\"https://www.qt.io/\">qt.io</a>).</li>"
       "<li>Fonts: <b>Noto</b> fonts, under the SIL Open Font License 1.1.</li>"
       "</ul>");
-  const int system_top = static_cast<int>(kHeight * 0.81);
+  system_ = new QLabel(QString::fromStdString(GetWindowsVersionName()), this);
+  system_->setObjectName("lblWindows");
+  system_->setStyleSheet("color: rgb(255,0,255)");
+  ok_ = new QPushButton("&OK", this);
+  ok_->setObjectName("Command1");
+  ok_->setDefault(true);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  LayOut();
+}
+
+void AboutWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  LayOut();
+}
+
+void AboutWindow::LayOut() {
+  const int w = width(), h = height();
+  const auto line_at = [w, h](QLabel* label, double fy) {
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(0, static_cast<int>(h * fy), w, label->sizeHint().height());
+  };
+  line_at(created_, 0.19);
+  line_at(published_, 0.235);
+  const int logo_top = static_cast<int>(h * 0.29);
+  picture_->setGeometry((w - kLogoWidth) / 2, logo_top, kLogoWidth, kLogoHeight);
+  const QSize button = ok_->sizeHint().expandedTo(QSize(90, 0));
+  const int ok_top = h - button.height() - 14;
+  // The system's name keeps clear of OK on a low window.
+  const int system_top = std::min(static_cast<int>(h * 0.81), ok_top - system_->sizeHint().height() - 4);
+  system_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  system_->setGeometry(0, system_top, w, system_->sizeHint().height());
   const int credits_top = logo_top + kLogoHeight + 8;
-  credits->setGeometry((kWidth - kLogoWidth) / 2, credits_top, kLogoWidth, system_top - 8 - credits_top);
-  auto* system = new QLabel(QString::fromStdString(GetWindowsVersionName()), this);
-  system->setObjectName("lblWindows");
-  system->setStyleSheet("color: rgb(255,0,255)");
-  line_at(system, 0.81);
-  QPushButton* ok = new QPushButton("&OK", this);
-  ok->setObjectName("Command1");
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  const QSize button = ok->sizeHint().expandedTo(QSize(90, 0));
-  ok->setGeometry((kWidth - button.width()) / 2, kHeight - button.height() - 14, button.width(), button.height());
+  credits_->setGeometry((w - kLogoWidth) / 2, credits_top, kLogoWidth, std::max(0, system_top - 8 - credits_top));
+  ok_->setGeometry((w - button.width()) / 2, ok_top, button.width(), button.height());
 }
 
 QString AboutWindow::TitleText() { return "     Halcyra v9"; }

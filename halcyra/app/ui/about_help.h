@@ -12,6 +12,10 @@
 #include "halcyra/foundation/ui/help_window.h"
 #include "halcyra/foundation/ui/url_opener.h"
 
+class QLabel;
+class QPushButton;
+class QResizeEvent;
+class QTextBrowser;
 class QUrl;
 
 namespace hy {
@@ -128,6 +132,18 @@ class AboutWindow : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Places every line at its fraction of the height the window has now: a screen too small for
+  // the full size shrinks the window, and OK stays inside it.
+  void LayOut();
+  QLabel* created_ = nullptr;
+  QLabel* published_ = nullptr;
+  QLabel* picture_ = nullptr;
+  QTextBrowser* credits_ = nullptr;
+  QLabel* system_ = nullptr;
+  QPushButton* ok_ = nullptr;
 };
 
 }  // namespace hy
