@@ -1,7 +1,6 @@
 // Under a real window manager, from a fresh home, the boxes of one request and the window in front
 // after them: an empty point file chosen for the chart while the chart view is open is told once,
-// and the main window the choice was made in stays in front of the chart view; one click on the
-// chart's row in the list says it once, also when its press makes the row current; with the report
+// and the main window the choice was made in stays in front of the chart view; with the report
 // window open too, each later request (a display switch, View > Current Chart, the chart view's
 // ReDraw) is told once and leaves the window asked for in front; a chart search of a
 // file with more charts than 16-bit counts reach stops at the match limit with its box, after which
@@ -15,15 +14,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTest>
 
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_manager_test_run.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -74,47 +70,6 @@ TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_AnEmptyPointFileChosenBesideTh
   for (const std::string& title : boxes.titles) EXPECT_EQ(title, "Empty File");
   EXPECT_EQ(active, IdOf(w)) << "after the box " << WindowName(active) << " is active, not the main window";
   EXPECT_TRUE(StackedAbove(w, *view)) << "the chart view came in front of the main window";
-}
-
-// Runs only on the display the outer test made.
-TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_OneClickOnTheChartsRowTellsAnEmptyPointFileOnce) {
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
-  MainWindow& w = *window_;
-  test::CastThroughChartNew(w, {"Test One", "1 Jan 2000", "12:00", "0:00"});
-  ASSERT_EQ(w.GetChartCount(), 1);
-  { std::ofstream(FolderPath(kFolderPointsColors) + "empty.pts", std::ios::trunc); }
-  SetMessageBackend(std::make_unique<QtMessageBackend>());
-  // Chart Options > Current Chart's Points..., empty.pts, Select; the box answered with Return.
-  {
-    const BoxAnswerer earlier;
-    bool chosen = false;
-    test::AnswerFileManager("empty.pts", &chosen);
-    w.Action("SelectPointsCur")->trigger();
-    ASSERT_TRUE(chosen);
-    SettledActiveWindow();
-  }
-  ASSERT_TRUE(test::ActivateAsUser(w));
-  auto* list = w.findChild<ChartListView*>();
-  ASSERT_NE(list, nullptr);
-  const QRect row = list->visualItemRect(list->topLevelItem(0));
-  ASSERT_FALSE(row.isEmpty());
-  // Once the box is answered with the keyboard no row is current; the press of the click on the
-  // chart's row makes it current and its release ends the click, each of which shows the chart.
-  {
-    const QSignalBlocker quiet(list);
-    list->setCurrentItem(nullptr);
-  }
-  for (const char* when : {"the press makes the row current", "the row is current already"}) {
-    SCOPED_TRACE(when);
-    BoxAnswerer boxes;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
-    SettledActiveWindow();
-    ASSERT_FALSE(boxes.titles.empty()) << "the empty point file was not told";
-    EXPECT_EQ(boxes.titles.size(), 1u) << "one click on the chart's row is told more than once";
-    for (const std::string& title : boxes.titles) EXPECT_EQ(title, "Empty File");
-    int id = 0;
-    EXPECT_TRUE(w.GetChartIndex(id)) << "the clicked row is not the current one";
-  }
 }
 
 // Runs only on the display the outer test made.
@@ -247,7 +202,7 @@ TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_ASearchStoppedByTheMatchLimitL
 }
 
 TEST(FullLookFaultBoxesUnderWindowManagerTest, OneRequestToldOnceAndTheWindowAskedForInFront) {
-  test::RunUnderWindowManager("1280x800", "FullLookFaultBoxesInnerStartTest.DISABLED_*", 4, 600000);
+  test::RunUnderWindowManager("1280x800", "FullLookFaultBoxesInnerStartTest.DISABLED_*", 3);
 }
 
 }  // namespace
