@@ -80,9 +80,7 @@ ChartListView::~ChartListView() { Detach(); }
 
 void ChartListView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::RightButton) {
-    const QTreeWidgetItem* before = currentItem();
     QTreeWidget::mousePressEvent(event);
-    press_made_current_ = currentItem() != before;
     return;
   }
   // The row under the mouse joins the selection (alone, unless several rows were already chosen);

@@ -27,9 +27,6 @@ class ChartListView : public QTreeWidget {
   void ClearChartSelection();
   void SelectRow(int row);                         // selects the row alone and makes it current
   std::vector<int> SelectedRows() const;           // rows from 1, in list order
-  // True when the mouse press of the click now ending made its row the current one: the change of
-  // the current row has already answered that click.
-  bool PressMadeCurrent() const { return press_made_current_; }
 
   // Column codes shown, in order.
   const std::vector<int>& Columns() const { return columns_; }
@@ -46,7 +43,6 @@ class ChartListView : public QTreeWidget {
   void FillRow(QTreeWidgetItem* item, int row);
   std::vector<int> columns_;
   bool attached_ = false;
-  bool press_made_current_ = false;
 };
 
 }  // namespace hy

@@ -545,11 +545,7 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   InstallSelectionEditorHooks();
   list_->Attach();
   connect(list_, &ChartListView::RowMenuRequested, this, &MainWindow::ChartListRightClick);
-  // A click on the row already current shows its chart again. One whose press made the row
-  // current has shown it then: a second drawing for the same click would tell what the chart's
-  // files lack a second time.
   connect(list_, &QTreeWidget::itemClicked, this, [this] {
-    if (list_->PressMadeCurrent()) return;
     int id = 0;
     if (GetChartIndex(id)) OnChartClick(id);
   });
