@@ -91,17 +91,17 @@ TEST_F(FullLookFaultSexFrameStartTest, TheChoiceClickedIsKeptWhenTheWindowIsLeft
   derived.close();
 }
 
-// Chart > Lunar Phase... over a London chart cast in the other half of the year (summer time in
-// winter, or the other way): the present the window opens at is London's clock now, told in the
-// zone in force now, not in the birth's.
+// Chart > Lunar Phase... over a chart at the default place, Adelaide, cast in the other half of the
+// year (summer time in winter, or the other way): the present the window opens at is Adelaide's clock
+// now, told in the zone in force now, not in the birth's.
 TEST_F(FullLookFaultSexFrameStartTest, TheLunarPhasePresentIsTheClockOfThePlaceInTheZoneInForceNow) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const QTimeZone london("Europe/London");
-  ASSERT_TRUE(london.isValid());
+  const QTimeZone adelaide("Australia/Adelaide");
+  ASSERT_TRUE(adelaide.isValid());
   const QDateTime now = QDateTime::currentDateTimeUtc();
-  const bool summer_now = london.isDaylightTime(now);
-  test::CastThroughChartNew(*window_, {"Test", summer_now ? "15 Dec 1990" : "15 Jun 1990", "2:30 pm",
-                                       summer_now ? "GMT 0:00" : "BST -1:00"});
+  const bool summer_now = adelaide.isDaylightTime(now);
+  test::CastThroughChartNew(*window_, {"Test", summer_now ? "15 Jun 1990" : "15 Dec 1990", "2:30 pm",
+                                       summer_now ? "ACST -9:30" : "ACDT -10:30"});
   ASSERT_EQ(window_->GetChartCount(), 1);
   window_->Action("ChartPhase")->trigger();
   SubsidiaryDialog& dialog = SubsidEntry();
@@ -110,24 +110,24 @@ TEST_F(FullLookFaultSexFrameStartTest, TheLunarPhasePresentIsTheClockOfThePlaceI
   QApplication::processEvents();
   auto* zone_box = dialog.findChild<QLineEdit*>("TimezoneEntry");
   const std::string place = dialog.findChild<QComboBox*>("Placename")->currentText().toStdString();
-  ASSERT_EQ(place.rfind("London", 0), 0u) << place;
+  ASSERT_EQ(place.rfind("Adelaide", 0), 0u) << place;
   float hours = 99;
   std::string abbreviation;
   bool failed = false;
   ParseZone(zone_box->text().trimmed().toStdString(), hours, abbreviation, failed, false);
   ASSERT_FALSE(failed) << zone_box->text().toStdString();
-  EXPECT_FLOAT_EQ(hours, -london.offsetFromUtc(now) / 3600.0f) << zone_box->text().toStdString();
+  EXPECT_FLOAT_EQ(hours, -adelaide.offsetFromUtc(now) / 3600.0f) << zone_box->text().toStdString();
   std::int16_t d = 0, m = 0, y = 0, cal = 0, h = 0, mi = 0, sec = 0;
   bool date_failed = false, time_failed = false;
   ParseDate(dialog.findChild<QLineEdit*>("ChartDate")->text().toStdString(), d, m, y, date_failed, cal, false, 0, 0);
   ParseTime(dialog.findChild<QLineEdit*>("ChartTime")->text().toStdString(), h, mi, sec, time_failed, false);
   ASSERT_FALSE(date_failed || time_failed);
   const QDateTime shown(QDate(y, m, d), QTime(h, mi, sec), Qt::UTC);
-  const QDateTime london_clock = now.toTimeZone(london);
-  const QDateTime clock(london_clock.date(), london_clock.time(), Qt::UTC);
+  const QDateTime local_clock = now.toTimeZone(adelaide);
+  const QDateTime clock(local_clock.date(), local_clock.time(), Qt::UTC);
   EXPECT_LE(std::abs(shown.secsTo(clock)), 5 * 60)
-      << dialog.findChild<QLineEdit*>("ChartTime")->text().toStdString() << " shown, London's clock "
-      << london_clock.toString("hh:mm").toStdString();
+      << dialog.findChild<QLineEdit*>("ChartTime")->text().toStdString() << " shown, Adelaide's clock "
+      << local_clock.toString("hh:mm").toStdString();
   dialog.close();
 }
 
