@@ -555,6 +555,13 @@ void ClearedWhenAPreviewCloses(QCheckBox* box) {
   if (box) boxes.emplace_back(box);
 }
 
+void ClosePreviewWithListWindow(QCheckBox* box) {
+  if (!box->isChecked() || !ChartPreviewLoaded()) return;
+  ChartPreview().close();
+  const QSignalBlocker quiet(box);
+  box->setChecked(true);
+}
+
 ChartPreviewWindow& ChartPreview() {
   if (!Instance()) {
     Instance() = new ChartPreviewWindow(nullptr);

@@ -129,6 +129,10 @@ ChartPreviewWindow* OpenCloneWindow();
 // results): the closing of any preview window, a Clone included, clears it (and the chart
 // database's), so that no list goes on drawing into a closed window.
 void ClearedWhenAPreviewCloses(QCheckBox* box);
+// Such a list window closing with its box ticked closes the preview too. Closed, the list window is
+// as a fresh one, whose box shows the setting just written: the preview's closing, which clears the
+// boxes of the windows still open, leaves this one ticked.
+void ClosePreviewWithListWindow(QCheckBox* box);
 
 // Makes the chart database's "Preview" box draw the selected chart here.
 void InstallChartPreview();

@@ -590,13 +590,7 @@ void ChartSearchWindow::closeEvent(QCloseEvent* event) {
   SaveFormNumber(kWindowName, "Preview", chkPreview_->isChecked() ? 1 : 0, "");
   SaveLayout();
   SaveListColumns(kWindowName, Layout());
-  if (chkPreview_->isChecked() && ChartPreviewLoaded()) {
-    // Closed, the window is as a fresh one, whose box shows the setting just written: the preview's
-    // closing, which clears the boxes of the windows still open, leaves this one as it was.
-    ChartPreview().close();
-    const QSignalBlocker quiet(chkPreview_);
-    chkPreview_->setChecked(true);
-  }
+  ClosePreviewWithListWindow(chkPreview_);
   event->accept();
 }
 
