@@ -50,6 +50,16 @@ ChartListView::ChartListView(QWidget* parent) : QTreeWidget(parent) {
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSortingEnabled(false);  // the rows keep the order the charts were added in
+  // The current index names a cell: a click in another column of the current row moves it without
+  // changing the chart. Only another row is another chart; a click on the row that was current
+  // already asks for its chart again, one whose press made the row current has asked for it then.
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    row_changed_ = true;
+    if (current.isValid()) Q_EMIT CurrentChartAsked();
+  });
+  connect(this, &QTreeWidget::itemClicked, this, [this] {
+    if (!row_changed_) Q_EMIT CurrentChartAsked();
+  });
   // The user's stored layout of this list, when there is one; this window only reads it.
   std::vector<int> widths;
   const double screen_scale = logicalDpiX() > 0 ? logicalDpiX() / 96.0 : 1.0;
@@ -80,6 +90,7 @@ ChartListView::~ChartListView() { Detach(); }
 
 void ChartListView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::RightButton) {
+    if (event->button() == Qt::LeftButton) row_changed_ = false;
     QTreeWidget::mousePressEvent(event);
     return;
   }

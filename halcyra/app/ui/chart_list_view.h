@@ -34,6 +34,11 @@ class ChartListView : public QTreeWidget {
  Q_SIGNALS:
   // A right click on row `row` (from 1), which has joined the selection; `global` is the mouse.
   void RowMenuRequested(int row, const QPoint& global);
+  // The chart of the current row is asked for, once for each time it is: another row became
+  // current (by the mouse, the keys or the program), or a click ended on the row that was current
+  // before it. A click tells it once, whether its press made the row current or not; the press
+  // moving the current column within the row is no change of chart.
+  void CurrentChartAsked();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -43,6 +48,7 @@ class ChartListView : public QTreeWidget {
   void FillRow(QTreeWidgetItem* item, int row);
   std::vector<int> columns_;
   bool attached_ = false;
+  bool row_changed_ = false;  // another row has become current since the last left press began
 };
 
 }  // namespace hy

@@ -1,6 +1,8 @@
 // Under a real window manager, from a fresh home, the boxes of one request and the window in front
 // after them: an empty point file chosen for the chart while the chart view is open is told once,
-// and the main window the choice was made in stays in front of the chart view; with the report
+// and the main window the choice was made in stays in front of the chart view; a click on the
+// chart's row in the list, wherever on the row and whether its press makes the row current or not,
+// and a move to the row with the keys, say it once; with the report
 // window open too, each later request (a display switch, View > Current Chart, the chart view's
 // ReDraw) is told once and leaves the window asked for in front; a chart search of a
 // file with more charts than 16-bit counts reach stops at the match limit with its box, after which
@@ -14,14 +16,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_manager_test_run.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/folder_table.h"
@@ -70,6 +76,64 @@ TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_AnEmptyPointFileChosenBesideTh
   for (const std::string& title : boxes.titles) EXPECT_EQ(title, "Empty File");
   EXPECT_EQ(active, IdOf(w)) << "after the box " << WindowName(active) << " is active, not the main window";
   EXPECT_TRUE(StackedAbove(w, *view)) << "the chart view came in front of the main window";
+}
+
+// Runs only on the display the outer test made.
+TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_EachChoiceOfTheChartsRowTellsAnEmptyPointFileOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Row One", "1 Jan 2000", "12:00", "0:00"});
+  test::CastThroughChartNew(w, {"Row Two", "2 Feb 2001", "12:00", "0:00"});
+  ASSERT_EQ(w.GetChartCount(), 2);
+  { std::ofstream(FolderPath(kFolderPointsColors) + "empty.pts", std::ios::trunc); }
+  SetMessageBackend(std::make_unique<QtMessageBackend>());
+  auto* list = w.findChild<ChartListView*>();
+  ASSERT_NE(list, nullptr);
+  // The first column of a row (Type) and its last (Name, which fills the rest of the list).
+  const auto cell = [list](int row, int column) {
+    return list->visualRect(list->model()->index(row, column)).center();
+  };
+  const int name_column = list->columnCount() - 1;
+  ASSERT_GT(name_column, 0);
+  const auto click = [list](QPoint at) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at); };
+  ASSERT_TRUE(test::ActivateAsUser(w));
+  // The first chart made current by a click on its Type, then Chart Options > Current Chart's
+  // Points..., empty.pts, Select: told once, the box answered.
+  {
+    const BoxAnswerer earlier;
+    click(cell(0, 0));
+    bool chosen = false;
+    test::AnswerFileManager("empty.pts", &chosen);
+    w.Action("SelectPointsCur")->trigger();
+    ASSERT_TRUE(chosen);
+    SettledActiveWindow();
+  }
+  ASSERT_TRUE(test::ActivateAsUser(w));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int row;    // the row current afterwards, from 0
+    int boxes;  // "Empty File" boxes it brings
+  };
+  const Step steps[] = {
+      {"a click on the Name of the current row", [&] { click(cell(0, name_column)); }, 0, 1},
+      {"the same click again", [&] { click(cell(0, name_column)); }, 0, 1},
+      {"a click on the other chart's row", [&] { click(cell(1, name_column)); }, 1, 0},
+      {"a click on the Name of the first row again", [&] { click(cell(0, name_column)); }, 0, 1},
+      {"Down to the other chart", [&] { QTest::keyClick(list, Qt::Key_Down); }, 1, 0},
+      {"Up to the first chart", [&] { QTest::keyClick(list, Qt::Key_Up); }, 0, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    BoxAnswerer boxes;
+    step.act();
+    SettledActiveWindow();
+    EXPECT_EQ(boxes.titles.size(), static_cast<std::size_t>(step.boxes)) << "one choice of the row told that often";
+    for (const std::string& title : boxes.titles) EXPECT_EQ(title, "Empty File");
+    // The current chart, the one the preview shows, follows the row.
+    EXPECT_EQ(list->GetChartListIndex(), step.row);
+    EXPECT_EQ(ChartTable(CurrentChart()).ChartId, ChartList().ListChartIds[static_cast<std::size_t>(step.row)]);
+  }
 }
 
 // Runs only on the display the outer test made.
@@ -202,7 +266,7 @@ TEST_F(FullLookFaultBoxesInnerStartTest, DISABLED_ASearchStoppedByTheMatchLimitL
 }
 
 TEST(FullLookFaultBoxesUnderWindowManagerTest, OneRequestToldOnceAndTheWindowAskedForInFront) {
-  test::RunUnderWindowManager("1280x800", "FullLookFaultBoxesInnerStartTest.DISABLED_*", 3);
+  test::RunUnderWindowManager("1280x800", "FullLookFaultBoxesInnerStartTest.DISABLED_*", 4, 600000);
 }
 
 }  // namespace

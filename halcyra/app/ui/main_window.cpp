@@ -545,7 +545,7 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   InstallSelectionEditorHooks();
   list_->Attach();
   connect(list_, &ChartListView::RowMenuRequested, this, &MainWindow::ChartListRightClick);
-  connect(list_, &QTreeWidget::itemClicked, this, [this] {
+  connect(list_, &ChartListView::CurrentChartAsked, this, [this] {
     int id = 0;
     if (GetChartIndex(id)) OnChartClick(id);
   });
@@ -560,10 +560,6 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
     } else {
       ViewChartCmd()(this, "ViewChart");
     }
-  });
-  connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-    int id = 0;
-    if (current && GetChartIndex(id)) OnChartClick(id);
   });
   connect(list_->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
     // Chart rows are appended one at a time: the new one becomes the only selection.
