@@ -178,7 +178,7 @@ void RingPainter::DrawRing(int chart, int ring) {
   // Nakshatras are divisions of the sidereal zodiac, whatever zodiac the design gives their ring: on
   // a tropical chart the ring turns by the chart's ayanamsa.
   const bool nakshatras = IsNakshatraRingText(z.GlyphType) || z.DivisionInterval == 13;
-  const int zodiac_type = nakshatras ? kSiderealRing : z.ZodiacType;
+  const int zodiac_type = nakshatras && c_.nakshatras_sidereal ? kSiderealRing : z.ZodiacType;
   const double offset = c_.rotation_offset ? c_.rotation_offset(zodiac_type, chart) : 0.0;
   proj_ = WheelProjector(wheel_.centre(), wheel_.radius(), wheel_.start_angle() + offset);
   r1_ = Radius(z.InnerCircle);

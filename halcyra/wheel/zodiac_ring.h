@@ -39,6 +39,10 @@ struct RingDrawContext {
   std::function<std::uint32_t(std::uint32_t)> device_color;
   // Extra turn of chart c's rings (WheelRotationOffset of the zodiac type, anchor chart and chart c).
   std::function<double(int zodiac_type, int chart)> rotation_offset;
+  // A page's wheel turns a nakshatra ring as a sidereal ring whatever zodiac its design names, so
+  // that the ring shows the chart's own nakshatras; false: the ring turns by the zodiac its design
+  // names, as the design editor's preview of its sample chart shows it.
+  bool nakshatras_sidereal = true;
   // Constellation boundary longitudes of the 13 constellations (zodiac type 3); unset: none drawn.
   const std::array<double, 13>* constellation_starts = nullptr;
   // The ruler (point number) of decanate 1..36; unset: DecanateRuler.
