@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -16,8 +18,10 @@
 #include "cyclorin/design/wheel_preview.h"
 #include "cyclorin/ui/wheel_widgets.h"
 #include "cyclorin/ui/wheel_window.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/nakshatra_mgr.h"
 #include "halcyra/wheel/wheel_projector.h"
 #include "halcyra/wheel/wheel_test_fixture.h"
@@ -130,6 +134,53 @@ TEST_F(FullLookFaultNakshatraLabelsStartTest, EachLabelNamesTheNakshatraItStands
           << l.Words.toStdString() << " stands at " << l.Longitude;
     }
     for (int n = 1; n <= 27; ++n) EXPECT_EQ(times_shown[n], 1) << "nakshatra " << n;
+  }
+}
+
+// A "Constellations" ring, turned 26 degrees against the sample chart like a sidereal one, writes
+// twelve labels, one for each 30-degree division: division s labels the constellation region that
+// follows boundary s (boundary s + 1 from the eighth division on) at the middle of that region, with
+// the sign after s. The region between the eighth and ninth boundaries gets no label.
+class FullLookBConstellationLabelsStartTest : public RingLabelsStartTest {};
+
+TEST_F(FullLookBConstellationLabelsStartTest, TwelveDivisionsLabelTheRegionsAfterTheirBoundaries) {
+  Type("Division Interval", "30");
+  Choose("Zodiac Type", "Constellations");
+  ASSERT_EQ(Design().Zodiac(1, 1).ZodiacType, 3);
+  const std::array<double, 13>& b = ConstellationBoundaries();
+  for (const char* glyph_type : {"Vertical", "Vertical Text Abbr", "Rotated"}) {
+    SCOPED_TRACE(glyph_type);
+    Choose("Glyph Type", glyph_type);
+    const bool abbreviations = std::string(glyph_type) == "Vertical Text Abbr";
+    auto sign_text = [abbreviations](int sign) {
+      return abbreviations ? QString::fromStdString(SignAbbrevs()[static_cast<std::size_t>(sign - 1)]).trimmed()
+                           : GlyphText(Glyphs().Sign(sign));
+    };
+    std::vector<RingLabel> expected;
+    for (int s = 1; s <= 12; ++s) {
+      const int c = s < 8 ? s : s + 1;
+      const double middle = NearMidpoint(b[static_cast<std::size_t>(c - 1)], b[static_cast<std::size_t>(c % 13)]);
+      expected.push_back({sign_text(s % 12 + 1), FMod(middle + 26.0, 360.0)});
+    }
+    std::vector<RingLabel> shown;
+    for (const RingLabel& l : Labels()) {
+      bool a_sign = l.Words == QString(QChar(0x26CE));
+      for (int sign = 1; sign <= 12; ++sign) a_sign = a_sign || l.Words == sign_text(sign);
+      if (a_sign) shown.push_back(l);
+    }
+    auto words = [](const std::vector<RingLabel>& labels) {
+      QStringList out;
+      for (const RingLabel& l : labels) out << l.Words;
+      return out.join(' ').toStdString();
+    };
+    auto places = [](const std::vector<RingLabel>& labels) {
+      std::string out;
+      for (const RingLabel& l : labels) out += std::to_string(std::lrint(l.Longitude)) + " ";
+      return out;
+    };
+    ASSERT_EQ(words(shown), words(expected)) << "drawn at " << places(shown) << "where " << places(expected);
+    for (std::size_t k = 0; k < expected.size(); ++k)
+      EXPECT_NEAR(FMod(shown[k].Longitude - expected[k].Longitude + 180.0, 360.0) - 180.0, 0.0, 1.0) << k;
   }
 }
 

@@ -45,6 +45,13 @@ struct RingDrawContext {
   bool nakshatras_sidereal = true;
   // Constellation boundary longitudes of the 13 constellations (zodiac type 3); unset: none drawn.
   const std::array<double, 13>* constellation_starts = nullptr;
+  // How a constellation ring labels its regions. A page's wheel names each of the 13 regions after
+  // its own constellation, Ophiuchus with a glyph of its own. True: the ring is labelled by its
+  // divisions instead, as the design editor's preview shows it: the division whose middle lies in
+  // sign s labels, at its middle, the region that begins at boundary s (at boundary s + 1 from the
+  // eighth sign on, so that the region from the eighth boundary stays unlabelled), with the sign
+  // after s, the ruler of s and the colours of the sign it shows.
+  bool constellations_by_division = false;
   // The ruler (point number) of decanate 1..36; unset: DecanateRuler.
   std::function<int(int decanate)> decanate_ruler;
   // The ruler of sign 1..12, for divisions that are neither decanates, nakshatras nor dignity
