@@ -350,8 +350,11 @@ void DrawZodiacRingPreview(QPainter& painter, const WheelDesignRecord& design, i
   context.pixels_per_point = kPixelsPerPoint * font_scale * (design.DesignRadius > 0 ? design.DesignRadius : 1) /
                              std::max(1.0, wheel.radius());
   context.constellation_starts = &ConstellationBoundaries();
-  // Sidereal and constellation rings stand 26 degrees turned against the sample chart.
+  context.constellations_by_division = true;
+  // Sidereal and constellation rings stand 26 degrees turned against the sample chart; any other
+  // ring, nakshatras too, keeps the sample chart's zodiac.
   context.rotation_offset = [](int zodiac_type, int) { return zodiac_type == 2 || zodiac_type == 3 ? -26.0 : 0.0; };
+  context.nakshatras_sidereal = false;
   // Ruler labels name the rulers of the first rulership set of rulers2.fil: a decanate's own, and on
   // any other division but nakshatras the ruler of the sign.
   context.decanate_ruler = [](int decanate) { return RulershipDecanateRuler(1, decanate); };

@@ -10,6 +10,7 @@
 
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/degree_math.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/font_manager.h"
 #include "halcyra/wheel/glyph_fonts.h"
@@ -36,12 +37,17 @@ struct Sector {
   double longitude = 0;  // zodiac longitude of its glyph, for the sign and nakshatra
   int ruler = 0;     // ruler code of dignity divisions
   int constellation = -1;
+  // A constellation region labelled by a division: the sign the division's middle lies in, and the
+  // sign its label shows (0: the sector's own).
+  int division_sign = 0;
+  int shown_sign = 0;
 };
 
 // The sign a sector names: a constellation its own (the one after Ophiuchus counted back by one;
 // Ophiuchus, which names none, the sign its middle falls in), any other sector the sign of its
 // middle.
 int ShownSign(const Sector& s) {
+  if (s.shown_sign > 0) return s.shown_sign;
   if (s.constellation >= 0 && s.constellation != 8) return s.constellation > 8 ? s.constellation : s.constellation + 1;
   return std::clamp(static_cast<int>(s.longitude / 30.0) + 1, 1, 12);
 }
@@ -64,6 +70,7 @@ class RingPainter {
   }
   void Text(const QString& text, const QFont& font, double angle, double r, bool rotated);
   std::vector<Sector> Sectors() const;
+  std::vector<Sector> DivisionSectors() const;
   void FillSector(const Sector& s, const QColor& colour);
 
   QPainter& p_;
@@ -96,6 +103,21 @@ std::vector<Sector> RingPainter::Sectors() const {
   if (z_->ZodiacType == 3) {
     if (!c_.constellation_starts) return out;
     const auto& b = *c_.constellation_starts;
+    if (c_.constellations_by_division) {
+      for (Sector s : DivisionSectors()) {
+        const int sign = std::clamp(static_cast<int>(s.glyph / 30.0) + 1, 1, 12);
+        const int region = sign < 8 ? sign : sign + 1;  // 1..13
+        s.start = b[static_cast<std::size_t>(region - 1)];
+        s.end = b[static_cast<std::size_t>(region % 13)];
+        s.glyph = NearMidpoint(s.start, s.end);
+        if (s.end <= s.start) s.end += 360.0;
+        s.constellation = region - 1;
+        s.division_sign = sign;
+        s.shown_sign = sign % 12 + 1;
+        out.push_back(s);
+      }
+      return out;
+    }
     for (int k = 0; k < 13; ++k) {
       Sector s;
       s.start = b[static_cast<std::size_t>(k)];
@@ -108,6 +130,13 @@ std::vector<Sector> RingPainter::Sectors() const {
     }
     return out;
   }
+  return DivisionSectors();
+}
+
+// The ring's divisions by its division interval, each with the place of its glyph.
+std::vector<Sector> RingPainter::DivisionSectors() const {
+  std::vector<Sector> out;
+  const double to_circle = 360.0 / steps_;
   const int interval = z_->DivisionInterval;
   if (interval == 13) {
     for (int k = 0; k < 27; ++k) {
@@ -178,7 +207,7 @@ void RingPainter::DrawRing(int chart, int ring) {
   // Nakshatras are divisions of the sidereal zodiac, whatever zodiac the design gives their ring: on
   // a tropical chart the ring turns by the chart's ayanamsa.
   const bool nakshatras = IsNakshatraRingText(z.GlyphType) || z.DivisionInterval == 13;
-  const int zodiac_type = nakshatras ? kSiderealRing : z.ZodiacType;
+  const int zodiac_type = nakshatras && c_.nakshatras_sidereal ? kSiderealRing : z.ZodiacType;
   const double offset = c_.rotation_offset ? c_.rotation_offset(zodiac_type, chart) : 0.0;
   proj_ = WheelProjector(wheel_.centre(), wheel_.radius(), wheel_.start_angle() + offset);
   r1_ = Radius(z.InnerCircle);
@@ -241,7 +270,12 @@ void RingPainter::DrawRing(int chart, int ring) {
     if (division_tick != 0) Line(angle, rb_ - over, rb_ + division_tick + over);
     if (h1 > 0 && h2 > 0) Line(angle, h1, h2);
   };
-  for (const Sector& s : sectors) division_line(s.start);
+  if (z.ZodiacType == 3) {
+    if (c_.constellation_starts)
+      for (const double boundary : *c_.constellation_starts) division_line(boundary);
+  } else {
+    for (const Sector& s : sectors) division_line(s.start);
+  }
 
   // Degree numbers at the division lines.
   if (type == 4 || type == 7) {
@@ -268,7 +302,7 @@ void RingPainter::DrawRing(int chart, int ring) {
       } else if (z.DivisionInterval == 351 || z.DivisionInterval == 352) {
         ruler = s.ruler;
       } else if (c_.sign_ruler) {
-        ruler = c_.sign_ruler(sign);
+        ruler = c_.sign_ruler(s.division_sign > 0 ? s.division_sign : sign);
       } else {
         // Other divisions take the ruler of the decanate their glyph stands in.
         ruler = DecanateRuler(decanate);
@@ -286,7 +320,7 @@ void RingPainter::DrawRing(int chart, int ring) {
       p_.setPen(QPen(Device(colour)));
       QString text;
       QFont font = glyph_font;
-      if (s.constellation == 8) {
+      if (s.constellation == 8 && s.shown_sign == 0) {
         text = QString(QChar(0x26CE));  // Ophiuchus, the constellation without a sign
       } else {
         const int shown_sign = sign;

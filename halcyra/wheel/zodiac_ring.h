@@ -39,8 +39,19 @@ struct RingDrawContext {
   std::function<std::uint32_t(std::uint32_t)> device_color;
   // Extra turn of chart c's rings (WheelRotationOffset of the zodiac type, anchor chart and chart c).
   std::function<double(int zodiac_type, int chart)> rotation_offset;
+  // A page's wheel turns a nakshatra ring as a sidereal ring whatever zodiac its design names, so
+  // that the ring shows the chart's own nakshatras; false: the ring turns by the zodiac its design
+  // names, as the design editor's preview of its sample chart shows it.
+  bool nakshatras_sidereal = true;
   // Constellation boundary longitudes of the 13 constellations (zodiac type 3); unset: none drawn.
   const std::array<double, 13>* constellation_starts = nullptr;
+  // How a constellation ring labels its regions. A page's wheel names each of the 13 regions after
+  // its own constellation, Ophiuchus with a glyph of its own. True: the ring is labelled by its
+  // divisions instead, as the design editor's preview shows it: the division whose middle lies in
+  // sign s labels, at its middle, the region that begins at boundary s (at boundary s + 1 from the
+  // eighth sign on, so that the region from the eighth boundary stays unlabelled), with the sign
+  // after s, the ruler of s and the colours of the sign it shows.
+  bool constellations_by_division = false;
   // The ruler (point number) of decanate 1..36; unset: DecanateRuler.
   std::function<int(int decanate)> decanate_ruler;
   // The ruler of sign 1..12, for divisions that are neither decanates, nakshatras nor dignity

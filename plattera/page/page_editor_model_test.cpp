@@ -314,15 +314,15 @@ TEST_F(PageEditorModelTest, FilePropertiesKeepCaseAndFolderDots) {
   EXPECT_EQ(PropertyFileDialogFor(kKindWheelFile, "Wheel File", "", 2).Pattern, "*.wh2");
 }
 
-TEST_F(PageEditorModelTest, XmlExportEscapesTextsAndNeedsASavedPage) {
+TEST_F(PageEditorModelTest, XmlExportEscapesTextsAndNeedsAPage) {
+  // No page at all: nothing to write.
+  EXPECT_FALSE(TranslateCurrentPageToXml());
   auto f = NewEditorPage();
   auto caption = CreateInstance(*PageObjectTypes().Class(1), f.get(), Editor().Geometry.area);
   caption->SetUserCaption("Tom & <Jerry>");
   caption->SetOrigin(1, 0.25f);
   caption->SetOrigin(2, 0.5f);
   f->AddObject(caption);
-  // Never saved: nothing to name the file after.
-  EXPECT_FALSE(TranslateCurrentPageToXml());
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(messages().shown[0].prompt, "No current file loaded");
   EXPECT_EQ(messages().shown[0].title, "Cannot translate");

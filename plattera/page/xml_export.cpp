@@ -162,10 +162,11 @@ bool WriteToXML(const std::string& path, const PageClass& page) {
 
 bool TranslateCurrentPageToXml() {
   const PageEditorState& e = Editor();
-  if (!e.CurrentPage || e.CurrentPageFile.empty()) {
+  if (!e.CurrentPage) {
     ShowEditorMessage("No current file loaded", kMbOk, "Cannot translate");
     return false;
   }
+  // A page never saved has no name: its export is ".xml" in the folder the program runs in.
   return WriteToXML(XmlPathFor(e.CurrentPageFile), *e.CurrentPage);
 }
 

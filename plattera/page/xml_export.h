@@ -14,7 +14,8 @@ std::string PageXmlBytes(const PageClass& page);
 // Writes the file (atomically: the old file stays whole until the new one is); false after
 // "Could not write to file ..." when it cannot be written.
 bool WriteToXML(const std::string& path, const PageClass& page);
-// The Debug menu's command: "No current file loaded" for a page never saved, else WriteToXML.
+// The Debug menu's command: "No current file loaded" without a page, else WriteToXML of the page
+// file's name; a page never saved is written to ".xml" in the current folder.
 bool TranslateCurrentPageToXml();
 // The "#.##" pattern: at most two decimals, no leading zero, the point kept (0.25 ".25", 1 "1.").
 std::string FormatHashTwoDecimals(double value);

@@ -1,8 +1,11 @@
-// The page editor's property grid as a user meets it: a press on the grid below its last row
-// changes neither the chosen row nor the keyboard's place, and takes a value typed meanwhile.
+// The page editor as a user meets it: a press on the property grid below its last row changes
+// neither the chosen row nor the keyboard's place, and takes a value typed meanwhile; a new page
+// that was never saved is translated to XML all the same.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -13,11 +16,13 @@
 
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "platform/message_backend.h"
 #include "halcyra/pages/object_definitions.h"
 #include "halcyra/pages/pages_test_fixture.h"
 #include "plattera/page/editor_state.h"
 #include "plattera/page/page_sizes.h"
 #include "plattera/page/property_catalog.h"
+#include "plattera/page/xml_export.h"
 #include "plattera/ui/page_form.h"
 #include "tests/wait_for.h"
 
@@ -83,6 +88,39 @@ TEST_F(FullLookBPropertyGridStartTest, APressBelowTheLastRowKeepsTheRowAndTheFoc
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.front().row(), 1);
   }
+}
+
+// Debug > "Translate to XML" on a new page, started with /Debug and never saved: the page has no
+// file name, so the export is named ".xml" and written in the folder the program runs in, quietly.
+class FullLookBTranslateNewPageStartTest : public FullLookBPropertyGridStartTest {
+ protected:
+  void SetUp() override {
+    FullLookBPropertyGridStartTest::SetUp();
+    was_in_ = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home() + "runs here")));
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(home() + "runs here")));
+  }
+  void TearDown() override {
+    QDir::setCurrent(was_in_);
+    FullLookBPropertyGridStartTest::TearDown();
+  }
+  QString was_in_;
+};
+
+TEST_F(FullLookBTranslateNewPageStartTest, ANeverSavedPageIsWrittenToDotXmlInTheCurrentFolder) {
+  PageForm form(ParseEditorCommandLine({"/Debug"}));
+  form.SkipCloseQuestion = true;
+  form.show();
+  ASSERT_TRUE(Editor().CurrentPage);
+  ASSERT_TRUE(Editor().CurrentPageFile.empty());
+  QAction* translate = form.Action("mnuTransXML");
+  ASSERT_TRUE(translate);
+  translate->trigger();
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().title << ": " << messages().shown.front().prompt;
+  const std::string written = home() + "runs here/.xml";
+  ASSERT_TRUE(FileExists(written));
+  EXPECT_EQ(ReadFile(written), PageXmlBytes(*Editor().CurrentPage));
+  EXPECT_EQ(ReadFile(written).rfind("<HalcyraPageDesign>\r\n", 0), 0u);
 }
 
 }  // namespace
