@@ -138,9 +138,10 @@ TEST_F(FullLookFaultNakshatraLabelsStartTest, EachLabelNamesTheNakshatraItStands
 }
 
 // A "Constellations" ring, turned 26 degrees against the sample chart like a sidereal one, writes
-// twelve labels, one for each 30-degree division: division s labels the constellation region that
-// follows boundary s (boundary s + 1 from the eighth division on) at the middle of that region, with
-// the sign after s. The region between the eighth and ninth boundaries gets no label.
+// twelve labels, one for each 30-degree division: division s (from 1) labels the region that begins
+// at the boundary counted from 0 as s (s + 1 from the eighth division on, the last one wrapping to
+// Aries) at the region's middle, with the sign after s, so that every region shows its own sign. The
+// region between Scorpius and Sagittarius gets no label.
 class FullLookBConstellationLabelsStartTest : public RingLabelsStartTest {};
 
 TEST_F(FullLookBConstellationLabelsStartTest, TwelveDivisionsLabelTheRegionsAfterTheirBoundaries) {
@@ -159,7 +160,7 @@ TEST_F(FullLookBConstellationLabelsStartTest, TwelveDivisionsLabelTheRegionsAfte
     std::vector<RingLabel> expected;
     for (int s = 1; s <= 12; ++s) {
       const int c = s < 8 ? s : s + 1;
-      const double middle = NearMidpoint(b[static_cast<std::size_t>(c - 1)], b[static_cast<std::size_t>(c % 13)]);
+      const double middle = NearMidpoint(b[static_cast<std::size_t>(c % 13)], b[static_cast<std::size_t>((c + 1) % 13)]);
       expected.push_back({sign_text(s % 12 + 1), FMod(middle + 26.0, 360.0)});
     }
     std::vector<RingLabel> shown;

@@ -106,12 +106,14 @@ std::vector<Sector> RingPainter::Sectors() const {
     if (c_.constellations_by_division) {
       for (Sector s : DivisionSectors()) {
         const int sign = std::clamp(static_cast<int>(s.glyph / 30.0) + 1, 1, 12);
-        const int region = sign < 8 ? sign : sign + 1;  // 1..13
-        s.start = b[static_cast<std::size_t>(region - 1)];
-        s.end = b[static_cast<std::size_t>(region % 13)];
+        // The region (from 0, Aries first) whose own sign is the one after `sign`: the boundaries
+        // skip the region between Scorpius and Sagittarius, and the last division wraps to Aries.
+        const int region = (sign < 8 ? sign : sign + 1) % 13;
+        s.start = b[static_cast<std::size_t>(region)];
+        s.end = b[static_cast<std::size_t>((region + 1) % 13)];
         s.glyph = NearMidpoint(s.start, s.end);
         if (s.end <= s.start) s.end += 360.0;
-        s.constellation = region - 1;
+        s.constellation = region;
         s.division_sign = sign;
         s.shown_sign = sign % 12 + 1;
         out.push_back(s);

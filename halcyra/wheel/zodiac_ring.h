@@ -48,9 +48,8 @@ struct RingDrawContext {
   // How a constellation ring labels its regions. A page's wheel names each of the 13 regions after
   // its own constellation, Ophiuchus with a glyph of its own. True: the ring is labelled by its
   // divisions instead, as the design editor's preview shows it: the division whose middle lies in
-  // sign s labels, at its middle, the region that begins at boundary s (at boundary s + 1 from the
-  // eighth sign on, so that the region from the eighth boundary stays unlabelled), with the sign
-  // after s, the ruler of s and the colours of the sign it shows.
+  // sign s labels, at its middle, the region of the sign after s (Ophiuchus's region stays
+  // unlabelled), with that sign, the ruler of s and the colours of the sign it shows.
   bool constellations_by_division = false;
   // The ruler (point number) of decanate 1..36; unset: DecanateRuler.
   std::function<int(int decanate)> decanate_ruler;
