@@ -10,6 +10,7 @@
 #include "halcyra/dynamicviews/csv_import.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/practice/client_records.h"
+#include "halcyra/practice/kv_date_time.h"
 #include "halcyra/practice/practice_text.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -117,6 +118,8 @@ std::string ImportedBirthday(const std::string& date_text, const std::string& ti
   std::string date = TrimBlanks(date_text);
   std::string time = TrimBlanks(time_text);
   if (date.empty()) return {};
+  const std::string given = date;
+  const bool time_given = !time.empty();
   // A date that carries its time ("1990-12-25 08:05:00", "1990-12-25T08:05"): the time begins with
   // the word that holds the first colon.
   const std::size_t colon = date.find(':');
@@ -136,7 +139,12 @@ std::string ImportedBirthday(const std::string& date_text, const std::string& ti
     const int m = std::atoi(month.c_str());
     if (m >= 1 && m <= 12) date = day + " " + kMonths[m - 1] + " " + year;
   }
-  return ComposeDateTimeString(date, time);
+  const std::string composed = ComposeDateTimeString(date, time);
+  // Without a birth time of its own the file's text is the birthday whenever the date test reads
+  // it: a date written year first with "/" (as the program writes a birthday) is in no order of
+  // day and month that the date reader above knows.
+  if (composed.empty() && !time_given && IsDateText(given)) return given;
+  return composed;
 }
 
 ContactImportResult ImportContacts(const CSVImportClass& table, const ImportColumns& columns,

@@ -25,7 +25,8 @@ ImportColumns AutoMapColumns(const CSVImportClass& table);
 int ColumnFromText(const std::string& text);
 
 // The birthday text a client gets from a birth date (which may carry its time) and a birth time;
-// empty when the date does not read.
+// empty when the date does not read. A date without a birth time that the date reader does not
+// take is given back as it stands when the date test takes it.
 std::string ImportedBirthday(const std::string& date_text, const std::string& time_text);
 
 struct ContactImportResult {

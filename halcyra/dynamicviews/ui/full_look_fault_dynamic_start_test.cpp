@@ -1,11 +1,11 @@
 // Faults met in the dynamic report's windows, each from a fresh start as a user meets it: the event
 // summary opened from the time map as narrow as a bare window while the event list is wide, a
 // recorded task whose replay leaves the event list and the time map up after the user closed them,
-// the event list's first incoming line left blank by a scroll, a click below its last whole line
-// picking the line cut by the list's foot, a place typed into the selection dialog after a
-// cancelled list of places that was never looked up, a place picked from a list that the look-ups
-// before had not refilled, and a saved-selections file of noise read as
-// selections and rewritten.
+// the time map closed by Escape in the middle of a line drag, the event list's first incoming line
+// left blank by a scroll, a click below its last whole line picking the line cut by the list's
+// foot, a place typed into the selection dialog after a cancelled list of places that was never
+// looked up, a place picked from a list that the look-ups before had not refilled, and a
+// saved-selections file of noise read as selections and rewritten.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "halcyra/app/ui/atlas_program_run_test.h"
 #include "halcyra/app/ui/feature_installers.h"
@@ -222,6 +224,60 @@ TEST_F(FullLookFaultDynamicStartTest, RecordedTaskClosesTheEventListAndTheTimeMa
   ASSERT_EQ(TaskList().Header.StepCount, 2);
   EXPECT_EQ(TaskList().Step(2).StepKind, kTaskTimemap);
   EXPECT_EQ(TaskList().Step(2).OptionC, 1);
+}
+
+// A line moved by dragging, then a second drag broken off with Escape: the drag ends (its drop moves
+// nothing) and the map stays up with the move already made. The drag shows the vertical double
+// arrow while the button is held.
+TEST_F(FullLookFaultDynamicStartTest, EscapeDuringALineDragEndsOnlyTheDrag) {
+  DynamicEventsWindow* events = StartAndRunYear();
+  ASSERT_NE(events, nullptr);
+  events->MapButton()->click();
+  TimeMapWindow* map = TimeMapWindowInstance();
+  ASSERT_NE(map, nullptr);
+  ASSERT_GT(MapLineCount(), 5);
+  QApplication::processEvents();
+  const TimeMapView& view = map->View();
+  QWidget* picture = map->MapPicture();
+  picture->setFocus();
+  const auto row_at = [&view](int p) { return QPoint(60, static_cast<int>(view.LinePitch * (p - 0.5))); };
+  const auto drag_to = [picture, &row_at](int p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(row_at(p)), QPointF(picture->mapToGlobal(row_at(p))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+  };
+
+  // Line 1 dragged onto position 3.
+  QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, row_at(1));
+  EXPECT_EQ(picture->cursor().shape(), Qt::SizeVerCursor) << "no drag icon while the button is held";
+  drag_to(2);
+  drag_to(3);
+  EXPECT_EQ(picture->cursor().shape(), Qt::SizeVerCursor);
+  QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, row_at(3));
+  const std::vector<int> moved = {view.Order.LineOrder[1], view.Order.LineOrder[2], view.Order.LineOrder[3]};
+  ASSERT_EQ(moved, (std::vector<int>{2, 3, 1}));
+  EXPECT_NE(picture->cursor().shape(), Qt::SizeVerCursor);
+
+  // Line 4 pressed, dragged two rows down, Escape, then the button let go there.
+  QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, row_at(4));
+  drag_to(5);
+  drag_to(6);
+  QTest::keyClick(picture, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_TRUE(TimeMapWindowInstance() == map && map->isVisible())
+      << "Escape during a drag closed \"Astrological Time Map\"";
+  EXPECT_NE(picture->cursor().shape(), Qt::SizeVerCursor) << "the drag icon stays after the drag ended";
+  QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, row_at(6));
+  for (int p = 1; p <= 6; ++p) {
+    const int expected = p <= 3 ? moved[static_cast<std::size_t>(p - 1)] : p;
+    EXPECT_EQ(view.Order.LineOrder[static_cast<std::size_t>(p)], expected) << "position " << p;
+    EXPECT_FALSE(view.Order.LineMarked[static_cast<std::size_t>(p)]) << "position " << p;
+  }
+
+  // Away from a drag Escape closes the map, as before.
+  QTest::keyClick(picture, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(TimeMapWindowInstance(), nullptr);
 }
 
 // A notch of the wheel down the event list: the lines that come in at the foot are drawn, the first

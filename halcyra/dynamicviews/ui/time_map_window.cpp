@@ -444,11 +444,26 @@ void TimeMapWindow::MousePress(double y, bool left) {
   const int p = DisplayRowAt(y);
   if (p <= MapLineCount() && !after_double_click_) {
     drag_start_ = p;
+    dragging_ = true;
     map_->setCursor(Qt::SizeVerCursor);
   }
 }
 
+void TimeMapWindow::EndDrag() {
+  dragging_ = false;
+  drag_start_ = 0;
+  map_->unsetCursor();
+}
+
+bool TimeMapWindow::EscapePressed() {
+  // Escape in the middle of a drag gives the drag up, not the map with the user's moves and marks.
+  if (dragging_) EndDrag();
+  else close();
+  return true;
+}
+
 void TimeMapWindow::MouseRelease(double y) {
+  dragging_ = false;
   map_->unsetCursor();
   mouse_y_ = y;
   if (after_double_click_) {
@@ -529,7 +544,7 @@ void TimeMapWindow::MouseMove(double x, double y) {
 
 void TimeMapWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    close();
+    EscapePressed();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -551,7 +566,7 @@ bool TimeMapWindow::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Down: move = {0, step}; break;
       case Qt::Key_PageUp: move = {0, -50}; break;
       case Qt::Key_PageDown: move = {0, 50}; break;
-      case Qt::Key_Escape: close(); return true;
+      case Qt::Key_Escape: return EscapePressed();
       default: break;
     }
     if (!move.isNull()) {

@@ -76,6 +76,10 @@ class TimeMapWindow : public QWidget {
   void OptionChanged(int index);
   void MousePress(double y, bool left);
   void MouseRelease(double y);
+  // A drag given up: its drop moves nothing.
+  void EndDrag();
+  // Ends a drag in progress, else closes the window.
+  bool EscapePressed();
   void MouseDoubleClick();
   void MouseMove(double x, double y);
   void ShowSummary(int row);
@@ -100,6 +104,7 @@ class TimeMapWindow : public QWidget {
   double label_width_ = 0;
   double mouse_y_ = 0;
   int drag_start_ = 0;
+  bool dragging_ = false;  // the button pressed on a line is still held
   bool after_double_click_ = false;
 };
 
