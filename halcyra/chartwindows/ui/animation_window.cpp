@@ -426,8 +426,7 @@ void AnimationWindow::ViewAnimWheels(const std::string& page_file) {
   setMinimumSize(LeastSize());
   page_file_ = page_file.empty() ? AnimationPageFor(AnimChartCount()) : page_file;
   AnimationPageFile() = page_file_;
-  show();
-  raise();
+  ShowInFront();
   PrepareWheels();
   PageChanged();
   SetAnimateMode(true);
@@ -472,9 +471,14 @@ void AnimationWindow::ShowClock(const std::string& page_file) {
   std::string name;
   PrepareAnimCharts(start, zone, name, has_start);
   PageChanged();
-  show();
-  raise();
+  ShowInFront();
   SetAnimateMode(false);
+}
+
+void AnimationWindow::ShowInFront() {
+  // Closed while minimized, the window kept that state and came back as an icon behind the window
+  // it was asked from; asked for again while minimized, it stayed one. Either way it is wanted now.
+  BringToFront(this);
 }
 
 void AnimationWindow::StepAnimation(double amount) {

@@ -5,16 +5,25 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QPointer>
+#include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 
+#include "halcyra/app/ui/electional_search_steps.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/animation_charts.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
@@ -22,6 +31,9 @@
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/search/search_criteria.h"
+#include "halcyra/search/ui/electional_results_window.h"
+#include "halcyra/search/ui/search_dialog.h"
 #include "tests/wait_for.h"
 
 namespace hy {
@@ -142,6 +154,30 @@ TEST_F(FullLookFaultAnimationStartTest, TheClockComesBackWhereAndAsLargeAsItWasL
   ASSERT_TRUE(StartInstalled());
   EXPECT_EQ(OpenClock().geometry(), left);
   test::Screenshot(AnimationWindowInstance(), "full_look_fault_clock_placed.png");
+}
+
+// Minimized and asked for again from the Dynamic menu, the window is closed and made anew: the new
+// one comes up shown, restored and in front, not as an icon behind the main window.
+TEST_F(FullLookFaultAnimationStartTest, AskedForAgainWhileMinimizedItComesUpInFront) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Moving", "1 Jan 2000", "12:00", "0:00"});
+  ASSERT_EQ(window_->GetChartCount(), 1);
+  for (const char* command : {"AstroClock", "Animate1", "Animate2"}) {
+    SCOPED_TRACE(command);
+    window_->Action(command)->trigger();
+    AnimationWindow& shown = AnimationWindowInstance();
+    ASSERT_TRUE(shown.isVisible());
+    shown.setWindowState(shown.windowState() | Qt::WindowMinimized);
+    QApplication::processEvents();
+    ASSERT_TRUE(shown.isMinimized());
+    QApplication::setActiveWindow(window_.get());
+    window_->Action(command)->trigger();
+    AnimationWindow& again = AnimationWindowInstance();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_FALSE(again.isMinimized());
+    EXPECT_TRUE(test::WaitFor([&again] { return QApplication::activeWindow() == &again; })) << "not in front";
+    again.Quit();
+  }
 }
 
 }  // namespace
