@@ -180,5 +180,49 @@ TEST_F(FullLookFaultAnimationStartTest, AskedForAgainWhileMinimizedItComesUpInFr
   }
 }
 
+// Animate... in the electional search's results, twice: each time the animated page of the row's
+// moment comes up, in the program's one animation window, which closing it first did not throw away.
+TEST_F(FullLookFaultAnimationStartTest, AnimateFromTheSearchResultsShowsTheWindowEveryTime) {
+  ASSERT_TRUE(StartInstalled());
+  // Dynamic > Electional Search at London: the Moon in Aries, between 5 and 6 January 2025.
+  window_->Action("mnuElectionalSearch")->trigger();
+  SearchDialog& d = TheSearchDialog();
+  test::ChooseOwnSettingsAtLondon(d, false);
+  QTabBar* tabs = d.Tabs();
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == "In Sign") tabs->setCurrentIndex(i);
+  for (const char* combo : {"cmbItem1", "cmbItem2"}) {
+    auto* box = d.findChild<QComboBox*>(combo);
+    const int i = box ? box->findData(1) : -1;
+    ASSERT_GE(i, 0) << combo;
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+  }
+  d.findChild<QPushButton*>("btnAdd")->click();
+  test::SearchPeriod(d, "5 Jan 2025", "6 Jan 2025");
+  ASSERT_TRUE(ElectionalResultsLoaded());
+  ElectionalResultsWindow& results = ElectionalResults();
+  QTreeView* list = results.List();
+  ASSERT_GE(list->model()->rowCount(), 1);
+  list->setCurrentIndex(list->model()->index(0, 0));
+  for (const char* time : {"first", "second"}) {
+    SCOPED_TRACE(time);
+    results.findChild<QPushButton*>("btnAnimate")->click();
+    ASSERT_TRUE(AnimationWindowExists());
+    const QPointer<QWidget> shown = &AnimationWindowInstance();
+    // What is thrown away goes once the program is back in its event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(shown.isNull()) << "the animation window was thrown away";
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), "Animated Page");
+  }
+  AnimationWindowInstance().Quit();
+  results.close();
+  d.close();
+  DestroyElectionalResults();
+  DestroySearchDialog();
+  ResetSearchState();
+}
+
 }  // namespace
 }  // namespace hy
