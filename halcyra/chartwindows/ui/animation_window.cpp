@@ -1037,6 +1037,22 @@ void AnimationWindow::SetAnimEvent(int slot, int index) {
   }
   moment_ = d.Moment;
   zone_ = d.Zone.ZoneHours;
+  // Auto DST gives the moving wheels the zone in force at the window's clock time. An event is an
+  // instant: its clock time is read again in the zone in force at that instant, else an event kept
+  // in standard time on a summer day would be shown an hour away from when it happened.
+  if (chk_auto_dst_->isChecked()) {
+    const ZoneRecord in_force = ZoneInForce(d.Moment, d);
+    if (in_force.ZoneHours != d.Zone.ZoneHours) {
+      const DateTimeRecord same_instant =
+          StepMoment(d.Moment, kStepHours, static_cast<double>(d.Zone.ZoneHours - in_force.ZoneHours));
+      // Beside a change of zone the clock time read anew may fall on the other side of it: the
+      // event then stays as it was kept.
+      if (ZoneInForce(same_instant, d).ZoneHours == in_force.ZoneHours) {
+        moment_ = same_instant;
+        zone_ = in_force.ZoneHours;
+      }
+    }
+  }
   chart_name_ = d.Name;
   while (!chart_name_.empty() && chart_name_.back() == ' ') chart_name_.pop_back();
   if (chart_name_.empty()) chart_name_ = AnimChartNameOf(moment_);  // an event without a name

@@ -180,6 +180,50 @@ TEST_F(FullLookFaultAnimationStartTest, AskedForAgainWhileMinimizedItComesUpInFr
   }
 }
 
+// With Auto DST ticked, an event kept at 12:02 GMT on a summer day in London is applied at its own
+// instant: 1:02 pm BST, not 12:02 pm BST an hour earlier. A winter event keeps its clock time.
+TEST_F(FullLookFaultAnimationStartTest, AnEventAppliedWithAutoDstKeepsItsInstant) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Events", "1 Jan 2000", "12:00", "GMT"});
+  const int slot = GetChartSlot(ChartList().ListChartIds[0]);
+  ASSERT_TRUE(IsValidSlot(slot));
+  ChartEvent summer, winter;
+  summer.Details = winter.Details = ChartTable(slot).Record.Details;
+  for (ChartDetails* at : {&summer.Details, &winter.Details}) {
+    at->Place = "London";
+    at->Country = "England";
+    at->Latitude = 51.5f;
+    at->Longitude = 0.12f;
+    at->Zone.ZoneAbbrev = "GMT";
+  }
+  summer.Details.Name = "Summer";
+  summer.Details.Moment = {2010, 6, 5, 12, 2, 0};
+  winter.Details.Name = "Winter";
+  winter.Details.Moment = {2010, 12, 5, 12, 2, 0};
+  summer.Details.Zone.ZoneHours = winter.Details.Zone.ZoneHours = 0.0f;
+  SlotEvents(slot) = {summer, winter};
+  window_->Action("Animate1")->trigger();
+  AnimationWindow& window = AnimationWindowInstance();
+  window.findChild<QCheckBox*>("chkAutoDST")->setChecked(true);
+  struct Case {
+    int row;
+    DateTimeRecord shown;
+    float zone;
+  } cases[] = {{0, {2010, 6, 5, 13, 2, 0}, -1.0f}, {1, {2010, 12, 5, 12, 2, 0}, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    test::WhenModal("frmEventSel", [&c](QWidget& panel) {
+      panel.findChild<QListWidget*>("lstEvents")->setCurrentRow(c.row);
+      panel.findChild<QPushButton*>("btnSelect")->click();
+    });
+    window.findChild<QPushButton*>("btnEvents")->click();
+    const ChartDetails& moving = AnimCharts()[0].Record.Details;
+    EXPECT_EQ(moving.Moment, c.shown);
+    EXPECT_FLOAT_EQ(moving.Zone.ZoneHours, c.zone);
+  }
+  SlotEvents(slot).clear();
+}
+
 // Animate... in the electional search's results, twice: each time the animated page of the row's
 // moment comes up, in the program's one animation window, which closing it first did not throw away.
 TEST_F(FullLookFaultAnimationStartTest, AnimateFromTheSearchResultsShowsTheWindowEveryTime) {
