@@ -522,8 +522,10 @@ void ParseZone(const std::string& text, float& zone_hours, std::string& abbrevia
     // "IST -5:30" for India, where the table's IST is Irish summer time.
     reading_table = !IsOffsetText(after_first);
     to_read = reading_table ? QString::fromStdString(named->ZoneTime) : after_first;
-  } else if (blank >= 0 && IsOffsetText(t.left(last_blank)) && !IsOffsetText(t.mid(last_blank + 1))) {
-    // "+5:00 EST": the offset first and its label after it, as some zone fields show a zone.
+  } else if (blank >= 0 && (t.startsWith(u'+') || t.startsWith(u'-')) && IsOffsetText(t.left(last_blank)) &&
+             !IsOffsetText(t.mid(last_blank + 1))) {
+    // "+5:00 EST": the offset first and its label after it, as some zone fields show a zone; always
+    // with its sign there. A clock time ("12:00 PM") is no zone.
     abbreviation = t.mid(last_blank + 1).toStdString();
     to_read = t.left(last_blank);
   } else {

@@ -387,6 +387,9 @@ TEST_F(DateParseTest, ParseZoneCases) {
       {"IST -5:75", 0, "IST", &unknown},
       {"-5:75 IST", 0, "IST", &unknown},
       {"5 XYZ ABC", 0, "5", &unknown},
+      // A clock time is no zone: the offset goes first only with its sign, as a zone field shows it.
+      {"12:00 pm", 0, "12:00", &unknown},
+      {"5:00 EST", 0, "5:00", &unknown},
   };
   for (const auto& c : cases) {
     messages().shown.clear();

@@ -12,6 +12,7 @@
 #include <QSpacerItem>
 #include <QPushButton>
 #include <QPointer>
+#include <QWindow>
 
 #include <memory>
 #include <vector>
@@ -153,7 +154,14 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
   // A window kept on top stays above every ordinary window, a modal box of its own program
   // included: the box would come up hidden under it and the program would seem to hang. While
   // any window of the program stays on top, the box does so too.
-  if (AnyWindowStaysOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  // Kept on top as well, the box still stood in one layer with that window, which a click on it
+  // raised over the box. The window manager keeps a box that belongs to the whole program rather
+  // than to its owner above every window of the program, whichever is raised: it is made so.
+  if (AnyWindowStaysOnTop()) {
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.winId();
+    if (QWindow* handle = box.windowHandle()) handle->setTransientParent(nullptr);
+  }
   box.exec();
   const bool help_asked = help != nullptr && box.clickedButton() == help;
   if (help_asked) {

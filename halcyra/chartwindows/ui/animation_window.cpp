@@ -426,8 +426,7 @@ void AnimationWindow::ViewAnimWheels(const std::string& page_file) {
   setMinimumSize(LeastSize());
   page_file_ = page_file.empty() ? AnimationPageFor(AnimChartCount()) : page_file;
   AnimationPageFile() = page_file_;
-  show();
-  raise();
+  ShowInFront();
   PrepareWheels();
   PageChanged();
   SetAnimateMode(true);
@@ -472,9 +471,14 @@ void AnimationWindow::ShowClock(const std::string& page_file) {
   std::string name;
   PrepareAnimCharts(start, zone, name, has_start);
   PageChanged();
-  show();
-  raise();
+  ShowInFront();
   SetAnimateMode(false);
+}
+
+void AnimationWindow::ShowInFront() {
+  // Closed while minimized, the window kept that state and came back as an icon behind the window
+  // it was asked from; asked for again while minimized, it stayed one. Either way it is wanted now.
+  BringToFront(this);
 }
 
 void AnimationWindow::StepAnimation(double amount) {
@@ -1033,6 +1037,22 @@ void AnimationWindow::SetAnimEvent(int slot, int index) {
   }
   moment_ = d.Moment;
   zone_ = d.Zone.ZoneHours;
+  // Auto DST gives the moving wheels the zone in force at the window's clock time. An event is an
+  // instant: its clock time is read again in the zone in force at that instant, else an event kept
+  // in standard time on a summer day would be shown an hour away from when it happened.
+  if (chk_auto_dst_->isChecked()) {
+    const ZoneRecord in_force = ZoneInForce(d.Moment, d);
+    if (in_force.ZoneHours != d.Zone.ZoneHours) {
+      const DateTimeRecord same_instant =
+          StepMoment(d.Moment, kStepHours, static_cast<double>(d.Zone.ZoneHours - in_force.ZoneHours));
+      // Beside a change of zone the clock time read anew may fall on the other side of it: the
+      // event then stays as it was kept.
+      if (ZoneInForce(same_instant, d).ZoneHours == in_force.ZoneHours) {
+        moment_ = same_instant;
+        zone_ = in_force.ZoneHours;
+      }
+    }
+  }
   chart_name_ = d.Name;
   while (!chart_name_.empty() && chart_name_.back() == ' ') chart_name_.pop_back();
   if (chart_name_.empty()) chart_name_ = AnimChartNameOf(moment_);  // an event without a name

@@ -157,6 +157,7 @@ class AnimationWindow : public QWidget {
   // What a first opening does: the stored settings, the present moment, the pointer panel hidden.
   void Load();
   void LoadAgainIfClosed();
+  void ShowInFront();
   void ShowMomentFields();
   bool Draw(bool relayout);
   void PageChanged();

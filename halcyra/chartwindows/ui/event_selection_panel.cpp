@@ -10,6 +10,7 @@
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/ui/life_events_editor.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "ui_event_selection_panel.h"
 
@@ -33,6 +34,12 @@ void EventSelectionPanel::SetEventEditor(EventEditor editor) { Editor() = std::m
 EventSelectionPanel::EventSelectionPanel(int slot, std::function<void(int)> on_apply, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::EventSelectionPanel>()), slot_(slot), on_apply_(std::move(on_apply)) {
   ui_->setupUi(this);
+  // The panel can be made as small as 5175 by 1500 twips: the boxes and buttons at its foot keep
+  // their size and the list takes what is left above them, however little.
+  setMinimumSize(5175 / kTwipsPerPixel, 1500 / kTwipsPerPixel);
+  // It opens large enough to show several events.
+  const QSize opening = sizeHint().expandedTo(QSize(420, 240));
+  ui_->lstEvents->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   if (IsValidSlot(slot_)) {
     events_ = SlotEvents(slot_);
     SetChartName(ChartTable(slot_).Record.Details.Name);
@@ -48,7 +55,7 @@ EventSelectionPanel::EventSelectionPanel(int slot, std::function<void(int)> on_a
   connect(ui_->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ui_->btnEventsEdit, &QPushButton::clicked, this, &EventSelectionPanel::EditEvents);
   connect(ui_->chkTransparent, &QCheckBox::toggled, this, [this](bool on) { SetFormTransparency(this, on); });
-  resize(sizeHint().expandedTo(minimumSize()));
+  resize(opening);
   RestoreWindowPlacement(this, "frmEventSel", 0);
   FillEventSelList(EventIndex());
 }

@@ -158,6 +158,38 @@ TEST_F(FullLookAPanelsStartTest, UntickedAutoApplyLastsUntilThePanelIsRepainted)
   SlotEvents(slot).clear();
 }
 
+// The event panel can be made as small as 5175 by 1500 twips; there its boxes and buttons still
+// show whole inside it, none squeezed, and the list stands above them.
+TEST_F(FullLookAPanelsStartTest, TheEventPanelShrinksTo5175By1500TwipsWithItsControlsWhole) {
+  ASSERT_TRUE(StartInstalled());
+  test::CastThroughChartNew(*window_, {"Events"});
+  const int slot = GetChartSlot(ChartList().ListChartIds[0]);
+  ASSERT_TRUE(IsValidSlot(slot));
+  ChartEvent wedding;
+  wedding.Details.Name = "Wedding";
+  wedding.Details.Moment = {2010, 6, 1, 12, 0, 0};
+  SlotEvents(slot) = {wedding};
+  EventSelectionPanel panel(slot, [](int) {}, window_.get());
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  EXPECT_GE(panel.width(), 420) << "it opens at a usable size";
+  panel.resize(1, 1);  // as small as the user can drag it
+  QApplication::processEvents();
+  EXPECT_EQ(panel.size(), QSize(5175 / 15, 1500 / 15));
+  const QRect inside = panel.rect();
+  auto* list = panel.findChild<QListWidget*>("lstEvents");
+  for (QWidget* control : panel.findChild<QWidget*>("picPanelBottom")->findChildren<QWidget*>()) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    const QRect at(control->mapTo(&panel, QPoint(0, 0)), control->size());
+    EXPECT_TRUE(inside.contains(at)) << "outside the panel";
+    EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "squeezed";
+    EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "squeezed";
+    EXPECT_LE(list->geometry().bottom(), at.top()) << "the list runs over it";
+  }
+  test::Screenshot(panel, "full_look_a_event_panel_least_size.png");
+  SlotEvents(slot).clear();
+}
+
 // The chart selection panel shows the main list's columns within its fixed width: a long name does
 // not push "Type" and "#" out of view, no scroll bar comes, and a click on a row scrolls nothing.
 TEST_F(FullLookAPanelsStartTest, TheChartSelectionPanelsColumnsAllStayInView) {

@@ -272,10 +272,11 @@ void ElectionalResultsWindow::OpenSelected() {
 void ElectionalResultsWindow::AnimateCurrent() {
   const int entry = CurrentEntry();
   if (entry == 0) return;
-  CloseFormsNamed("frmAnimate");
   CalcEventChart(entry, 0);
   if (MainMenu()) {
     MainMenu()->RefreshCurrentChart();
+    // The animation command closes an open animation window itself. Closed by its name here, the
+    // program's one animation window was thrown away under the command that was showing it.
     RunAnimateCommand(MainMenu(), "Animate1");
   }
 }
