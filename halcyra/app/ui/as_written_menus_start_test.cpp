@@ -122,9 +122,9 @@ void ExpectSameItems(const std::vector<Item>& seen, const std::vector<Item>& wan
 
 // The main window's menu bar with one chart in the list, from the menu Parts: the Chart, View,
 // Reports, Interps, Dynamic, Chart Options, Preferences, Appointments, Utilities and Help menus.
-// Keys of old that the desktop gives to Copy, New, Undo and Close are replaced (Copy & Edit
-// Ctrl+Shift+E, Edit Chart Events Ctrl+Shift+N, Toggle Chart Zodiac Ctrl+Alt+Z, QuadriWheel
-// Ctrl+Shift+F4); Clone keeps Ctrl+O and Save Settings Ctrl+S.
+// The keys of old stand (Copy & Edit Ctrl+Ins, Edit Chart Events Ctrl+N, Toggle Chart Zodiac
+// Ctrl+Z, Clone Ctrl+O, Save Settings Ctrl+S) but for the desktop's Close key: QuadriWheel is
+// Ctrl+Shift+F4.
 std::vector<Item> WantedMainMenus() {
   std::vector<Item> m = {
       {0, "&Chart", "", true},
@@ -141,11 +141,11 @@ std::vector<Item> WantedMainMenus() {
       {1, "&Vedic...", "", true},
       {1, "&Save to File...", "F12", true},
       {1, "&Edit", "", true},
-      {2, "C&opy && Edit Chart...", "Ctrl+Shift+E", true},
+      {2, "C&opy && Edit Chart...", "Ctrl+Ins", true},
       {2, "&Edit Chart...", "Ctrl+E", true},
-      {2, "Edit Chart Eve&nts...", "Ctrl+Shift+N", true},
+      {2, "Edit Chart Eve&nts...", "Ctrl+N", true},
       {2, "Edit Chart &Comments...", "Shift+Ins", true},
-      {2, "Toggle Chart &Zodiac", "Ctrl+Alt+Z", true},
+      {2, "Toggle Chart &Zodiac", "Ctrl+Z", true},
       {2, "Toggle &Lunar Node", "Ctrl+L", true},
       {2, "&Toggle Coordinates", "Ctrl+K", true},
       {1, "&Delete...", "Del", true},

@@ -119,14 +119,15 @@ TEST_F(FirstHourTwoTest, SplashClosesAndChartNewTakesTheKeyboard) {
 
 TEST_F(FirstHourTwoTest, DesktopKeys) {
   MainWindow& w = Start();
-  // Every key of the desktop's own commands does what it does in every program, or nothing; Ctrl+C
-  // shows the current chart, as of old, while a text field with the focus keeps it for Copy; Ctrl+O
-  // is Clone and Ctrl+S Save Settings, as of old.
+  // Every key of the desktop's own commands does what it does in every program, or nothing, but for
+  // the keys of old, which a text field with the focus keeps for itself: Ctrl+C shows the current
+  // chart, Ctrl+Ins copies and edits it, Ctrl+N opens its events, Ctrl+Z toggles its zodiac, Ctrl+O
+  // is Clone and Ctrl+S Save Settings.
   const std::map<QKeySequence::StandardKey, std::set<std::string>> allowed = {
-      {QKeySequence::New, {"ChartCreate"}},   {QKeySequence::Open, {"mnuChartClone"}},
+      {QKeySequence::New, {"ChartEditEvents"}}, {QKeySequence::Open, {"mnuChartClone"}},
       {QKeySequence::Save, {"SaveDefaults"}}, {QKeySequence::SaveAs, {"ChartSave"}},
-      {QKeySequence::Print, {"PrintChart"}},  {QKeySequence::Undo, {}},
-      {QKeySequence::Copy, {"ViewChart"}},    {QKeySequence::Close, {}},
+      {QKeySequence::Print, {"PrintChart"}},  {QKeySequence::Undo, {"ChartToggleZodiac"}},
+      {QKeySequence::Copy, {"ViewChart", "ChartCopy"}}, {QKeySequence::Close, {}},
       {QKeySequence::Quit, {"ExitSystem"}},   {QKeySequence::HelpContents, {"HelpIndex"}}};
   const QList<QAction*> actions = w.findChildren<QAction*>();
   for (const auto& [standard, names] : allowed) {
@@ -138,7 +139,6 @@ TEST_F(FirstHourTwoTest, DesktopKeys) {
       }
     }
   }
-  EXPECT_TRUE(w.Action("ChartCreate")->shortcuts().contains(QKeySequence(QKeySequence::New)));
   EXPECT_TRUE(w.Action("ChartSave")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
   EXPECT_TRUE(w.Action("ExitSystem")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
 

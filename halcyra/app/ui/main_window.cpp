@@ -635,10 +635,11 @@ void MainWindow::BuildMenus() {
   QMenu* chart = menuBar()->addMenu("&Chart");
   chart->setObjectName("Chartx");
   // Where two items share an access letter, pressing it moves between them, as on every desktop.
-  // The desktop's own keys New, Save As, Quit and Help do here what they do in every program, beside
-  // the function keys of old; Ctrl+O and Ctrl+S are the keys of Clone and Save Settings.
+  // The desktop's own keys Save As, Quit and Help do here what they do in every program, beside the
+  // function keys of old; Ctrl+O and Ctrl+S are the keys of Clone and Save Settings, and Ctrl+N opens
+  // the chart's events, as of old: a new chart is F2.
   QAction* create = AddItem(chart, "ChartCreate", "&New...", true);
-  create->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(QKeySequence::New)});
+  create->setShortcut(QKeySequence(Qt::Key_F2));
   connect(create, &QAction::triggered, this, &MainWindow::ChartCreate);
   QAction* open = AddItem(chart, "ChartOpen", "&Open...", true);
   open->setShortcut(QKeySequence(Qt::Key_F3));
@@ -669,18 +670,18 @@ void MainWindow::BuildMenus() {
   QMenu* edit = chart->addMenu("&Edit");
   edit->setObjectName("ChartEditx");
   RegisterSubmenu("ChartEditx", edit);
-  // Keys of old that changed a chart without a word where the desktop's Copy, New and Undo keys are
-  // pressed (Ctrl+Ins, Ctrl+N, Ctrl+Z) are left to the desktop: these items take keys of their own.
-  connect(AddItem(edit, "ChartCopy", "C&opy && Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)),
+  // The keys of old: Ctrl+Ins, Ctrl+N and Ctrl+Z. A text field with the focus takes its own Copy and
+  // Undo keys first (Qt gives it the shortcut override), so they still copy and undo in every field.
+  connect(AddItem(edit, "ChartCopy", "C&opy && Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_Insert)),
           &QAction::triggered, this, &MainWindow::ChartCopy);
   connect(AddItem(edit, "ChartEdit", "&Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_E)),
           &QAction::triggered, this, &MainWindow::ChartEdit);
-  connect(AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", true, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)),
+  connect(AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", true, QKeySequence(Qt::CTRL | Qt::Key_N)),
           &QAction::triggered, this, &MainWindow::ChartEditEvents);
   connect(AddItem(edit, "ChartEditComment", "Edit Chart &Comments...", true, QKeySequence(Qt::SHIFT | Qt::Key_Insert)),
           &QAction::triggered, this, &MainWindow::ChartEditComment);
   // The toggles work on the selection (nothing selected, nothing happens): the menu state leaves them alone.
-  connect(AddItem(edit, "ChartToggleZodiac", "Toggle Chart &Zodiac", true, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)),
+  connect(AddItem(edit, "ChartToggleZodiac", "Toggle Chart &Zodiac", true, QKeySequence(Qt::CTRL | Qt::Key_Z)),
           &QAction::triggered, this, [this] { ToggleSelectedCharts(&ToggleChartZodiac); });
   connect(AddItem(edit, "ChartToggleNode", "Toggle &Lunar Node", true, QKeySequence(Qt::CTRL | Qt::Key_L)),
           &QAction::triggered, this, [this] { ToggleSelectedCharts(&ToggleChartNode); });
