@@ -87,6 +87,36 @@ TEST_F(FullLookFaultSubsidiaryLayoutStartTest, TheBaseChartDetailsStandClearOfTh
   derived.close();
 }
 
+// The details scrolled to their foot in one family, then the window opened for the next family:
+// the details of the base chart start at their top again, each time.
+TEST_F(FullLookFaultSubsidiaryLayoutStartTest, TheDetailsStartAtTheTopForEachFamily) {
+  ASSERT_TRUE(StartInstalled());
+  window_->show();
+  test::CastThroughChartNew(*window_, {"Natal", "1 Jan 2000", "12:00", "0:00"});
+  SubsidiaryDialog& derived = SubsidEntry();
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  if (free.height() >= 800) return;  // the details show whole there: nothing scrolls
+  const char* const families[] = {"ChartProgressed", "ChartReturn", "ChartHarmonic", "ChartCombine",
+                                  "ChartPreNatal",   "ChartRise",   "ChartPhase",    "ChartLocality",
+                                  "ChartVedic",      "ChartProgressed"};
+  QScrollBar* bar = nullptr;
+  for (const char* command : families) {
+    SCOPED_TRACE(command);
+    if (bar) {
+      bar->setValue(bar->maximum());
+      ASSERT_GT(bar->value(), 0) << "the details do not scroll on this screen";
+    }
+    window_->Action(command)->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return derived.isVisible(); }));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    auto* scroll = derived.findChild<QScrollArea*>("WindowScroll");
+    ASSERT_TRUE(scroll);
+    bar = scroll->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+  }
+  derived.close();
+}
+
 // The test above on an 800x600 screen and on a laptop's 1280x800.
 TEST(FullLookFaultSubsidiaryLayoutOnScreensTest, TheDetailsFitAt800x600AndShowWholeAt1280x800) {
   test::RunOnScreens({

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -587,6 +588,8 @@ void SubsidiaryDialog::RefillChartList() {
 void SubsidiaryDialog::SetupSubsidEntry() {
   const int k = SubsidiaryKind();
   setup_complete_ = false;
+  // The base chart's details are read from their top in each family the window is set up for.
+  if (details_scroll_) details_scroll_->verticalScrollBar()->setValue(0);
   SetFrameEventState(true);
   ui_->OKButton->setText("&OK");
   RefillChartList();
