@@ -103,7 +103,8 @@ class WholeLinesDelegate : public DynamicLineDelegate {
 // does would go wrong there. A scroll shifts the drawn pixels and redraws only the strip that came
 // in, which would leave the blank foot where the first incoming line now stands: every line is drawn
 // again instead. And a press on the foot would pick the cut line and scroll it into view: it picks
-// nothing. A click in the scroll bar's track moves a page less one line, as Page Down does, so that
+// nothing, and the line picked before is picked no more, as after a press anywhere off the lines. A
+// click in the scroll bar's track moves a page less one line, as Page Down does, so that
 // the line at the edge stays in view. The scroll bar's value is the list's first line, and it goes
 // on to the report's last line: scrolled to its end the list shows that line first, the page below
 // it blank, so that every line can be read at the top of the page.
@@ -135,7 +136,10 @@ class EventLineList : public QListWidget {
   }
   void mousePressEvent(QMouseEvent* event) override {
     pressed_on_foot_ = OnFoot(*event);
-    if (pressed_on_foot_) return event->accept();
+    if (pressed_on_foot_) {
+      if (event->button() == Qt::LeftButton) clearSelection();
+      return event->accept();
+    }
     QListWidget::mousePressEvent(event);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -147,7 +151,10 @@ class EventLineList : public QListWidget {
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     pressed_on_foot_ = OnFoot(*event);
-    if (pressed_on_foot_) return event->accept();
+    if (pressed_on_foot_) {
+      if (event->button() == Qt::LeftButton) clearSelection();
+      return event->accept();
+    }
     QListWidget::mouseDoubleClickEvent(event);
   }
 
@@ -712,16 +719,10 @@ void DynamicEventsWindow::ScrollPage(int direction) {
   const QModelIndex first = list_->indexAt(QPoint(1, 1));
   const int top = first.isValid() ? first.row() : 0;
   // A page less one line, as the scroll bar's large change: the line at the edge stays in view. The
-  // list goes on until its last line stands first.
+  // list goes on until its last line stands first. The line picked stays the one picked, on the page
+  // or off it, as when the scroll bar moves the page: only Up and Down move the pick.
   const int last_top = count - 1;
   const int new_top = std::clamp(top + direction * std::max(1, page - 1), 0, last_top);
-  // The selection keeps its place on the page; at either end of the list it goes to the end line.
-  const int selected = list_->currentRow();
-  if (selected >= 0) {
-    int row = selected + (new_top - top);
-    if (new_top == top) row = direction > 0 ? count - 1 : 0;
-    list_->setCurrentRow(std::clamp(row, 0, count - 1));
-  }
   list_->scrollToItem(list_->item(new_top), QAbstractItemView::PositionAtTop);
 }
 

@@ -262,8 +262,8 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
   EXPECT_EQ(events->List()->item(0)->text(), second);
   EXPECT_EQ(events->List()->currentRow(), 0);
 
-  // Page Down and Page Up move the list by a page less one line and the selection with it; at an
-  // end of the list the selection goes to its end line. Without a selection the list only scrolls.
+  // Page Down and Page Up move the list by a page less one line; the line picked stays the one
+  // picked, on the page or off it. Without a selection the list only scrolls.
   {
     QListWidget* list = events->List();
     list->scrollToTop();
@@ -275,12 +275,12 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
     struct Step {
       Qt::Key key;
       int top, selected;
-    } steps[] = {{Qt::Key_PageDown, page - 1, page - 1}, {Qt::Key_PageDown, 2 * (page - 1), 2 * (page - 1)},
-                 {Qt::Key_PageUp, page - 1, page - 1}, {Qt::Key_PageUp, 0, 0}, {Qt::Key_PageUp, 0, 0}};
+    } steps[] = {{Qt::Key_PageDown, page - 1, 0}, {Qt::Key_PageDown, 2 * (page - 1), 0},
+                 {Qt::Key_PageUp, page - 1, 0}, {Qt::Key_PageUp, 0, 0}, {Qt::Key_PageUp, 0, 0}};
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_PageDown);
     EXPECT_EQ(top(), page - 1);
-    EXPECT_EQ(list->currentRow(), page);
+    EXPECT_EQ(list->currentRow(), 1);
     list->setCurrentRow(0);
     list->scrollToTop();
     for (const Step& step : steps) {
@@ -293,7 +293,7 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
     const int last_top = top();
     QTest::keyClick(list, Qt::Key_PageDown);
     EXPECT_EQ(top(), last_top);
-    EXPECT_EQ(list->currentRow(), list->count() - 1);
+    EXPECT_EQ(list->currentRow(), 0);
     list->setCurrentRow(-1);
     list->scrollToTop();
     QTest::keyClick(list, Qt::Key_PageDown);

@@ -560,11 +560,14 @@ TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineUntilTheLast
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), count - 1);
     EXPECT_EQ(top_line(), count - 1);
-    // Page Down there stays, and picks the last line; Down on the last line stays too.
+    // Page Down there stays, the line picked with it; Down goes to the last line, and on the last
+    // line stays.
     list->setFocus();
     list->setCurrentRow(count - 2);
     QTest::keyClick(list, Qt::Key_PageDown);
     EXPECT_EQ(top_line(), count - 1);
+    EXPECT_EQ(list->currentRow(), count - 2);
+    QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->currentRow(), count - 1);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(top_line(), count - 1);
@@ -573,10 +576,10 @@ TEST_F(FullLookBDynamicStartTest, EventListScrollsByAPageLessOneLineUntilTheLast
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_EQ(list->currentRow(), count - 2);
     EXPECT_EQ(top_line(), count - 2);
-    // Page Up: a page less one line back, the selection with it.
+    // Page Up: a page less one line back; the line picked stays the one picked.
     QTest::keyClick(list, Qt::Key_PageUp);
     EXPECT_EQ(top_line(), count - 2 - (page_lines - 1));
-    EXPECT_EQ(list->currentRow(), count - 2 - (page_lines - 1));
+    EXPECT_EQ(list->currentRow(), count - 2);
     // Page Down from the old end (the last line at the page's foot) goes on to the last line.
     bar->setValue(count - page_lines);
     list->setCurrentRow(-1);

@@ -359,15 +359,69 @@ TEST_F(FullLookFaultDynamicStartTest, EventListClickBelowTheLastWholeLinePicksNo
     EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "the page moved";
   }
   // Nor does a double click there reach the line under it (Item Info held back meanwhile: it would
-  // open its summary).
+  // open its summary); its press drops the line picked, as every press off the lines does.
   events->InfoButton()->setEnabled(false);
   int double_clicked = 0;
   QObject::connect(list, &QListWidget::itemDoubleClicked, list, [&double_clicked] { ++double_clicked; });
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, foot + 1));
   test::RunQueued();
   EXPECT_EQ(double_clicked, 0) << "a double click under the last whole line reached the cut line";
-  const QModelIndexList still = list->selectionModel()->selectedRows();
-  EXPECT_TRUE(still.size() == 1 && still[0].row() == 0) << "the first line is no longer the one picked";
+  EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty()) << "a line is still picked";
+}
+
+// A line picked, then a click on the line cut by the list's foot: the pick is dropped, as a press
+// anywhere off the lines drops it. Page Down and Page Up move the page and leave the line picked
+// where it is.
+TEST_F(FullLookFaultDynamicStartTest, EventListCutLineDropsThePickAndPageKeysKeepIt) {
+  DynamicEventsWindow* events = StartAndRunYear();
+  ASSERT_NE(events, nullptr);
+  QListWidget* list = events->List();
+  ASSERT_GT(list->count(), 40);
+  const int row = LeaveHalfALineAtTheFoot(*events);
+  ASSERT_GE(row, 4);
+  const int foot = list->viewport()->height() / row * row;
+  ASSERT_LT(foot, list->viewport()->height()) << "no line is cut at the foot";
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int picked_row;  // -1: none
+  };
+  const Case cases[] = {
+      {"a click on the cut line",
+       [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, foot + row / 4)); }, -1},
+      {"Page Down", [&] { QTest::keyClick(list, Qt::Key_PageDown); }, 2},
+      {"Page Down twice, then Page Up",
+       [&] {
+         QTest::keyClick(list, Qt::Key_PageDown);
+         QTest::keyClick(list, Qt::Key_PageDown);
+         QTest::keyClick(list, Qt::Key_PageUp);
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list->scrollToTop();
+    QApplication::processEvents();
+    // The third line picked by a click, as a user picks it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 2 * row + row / 2));
+    test::RunQueued();
+    ASSERT_EQ(list->selectionModel()->selectedRows().value(0).row(), 2);
+    list->setFocus();
+    c.act();
+    test::RunQueued();
+    const QModelIndexList picked = list->selectionModel()->selectedRows();
+    if (c.picked_row < 0) {
+      EXPECT_TRUE(picked.isEmpty()) << "still picked: line " << picked.value(0).row() + 1;
+    } else {
+      ASSERT_EQ(picked.size(), 1);
+      EXPECT_EQ(picked[0].row(), c.picked_row);
+    }
+  }
+  // The page keys do move the page.
+  list->scrollToTop();
+  QTest::keyClick(list, Qt::Key_PageDown);
+  test::RunQueued();
+  EXPECT_GT(list->verticalScrollBar()->value(), 0);
 }
 
 // A saved-selections file filled with noise (1740 bytes): Graphic Ephemeris opened and cancelled,
