@@ -126,6 +126,8 @@ AtlasPlaceHooks& AtlasPlaceLookupHooks() {
   return hooks;
 }
 
+bool PlaceLookupUsesAtlas() { return AtlasOn(); }
+
 void SetZoneWarningFunction(ZoneWarningFunction warn) { WarningFunction() = std::move(warn); }
 void SetPlaceListLoader(std::function<void()> loader) { ListLoader() = std::move(loader); }
 void SetPlaceListSelector(std::function<void(int)> selector) { ListSelector() = std::move(selector); }

@@ -27,6 +27,9 @@ struct AtlasPlaceHooks {
       zone_change;
 };
 AtlasPlaceHooks& AtlasPlaceLookupHooks();
+// True when FindPlace asks the atlas (its option on and its lookup registered), whose lists and
+// messages say nothing when a place is not found or its list is cancelled.
+bool PlaceLookupUsesAtlas();
 
 // Settles the zone of a place from its zone-history table at a moment and warns when it cannot be
 // trusted. The chart-entry side may install its own; the default does the table lookup and the

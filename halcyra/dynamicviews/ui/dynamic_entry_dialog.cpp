@@ -68,6 +68,7 @@
 #include "halcyra/wheel/graphic_ephemeris_page.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/ui/place_field_checks.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
@@ -1018,9 +1019,19 @@ bool DynamicEntryDialog::LookUpPlace() {
   fields.Longitude = Trim(longitude_->text());
   fields.ChartDate = Trim(chart_date_->text());  // the zone in force at the start of the period
   fields.ChartTime = "12:00";
+  // A start date that cannot be read has said so, and no place is looked up at no real moment.
+  DateTimeRecord moment;
+  if (!ReadPlaceMoment(fields, moment)) return false;
   bool found = false;
-  LookupPlaceOnEntryFields(fields, found);
-  if (!found) return false;
+  LookupPlaceOnEntryFields(fields, moment, found);
+  if (!found) {
+    // The place files say when they do not hold a place; the atlas's list, cancelled or holding no
+    // place, says nothing: the place typed is not taken, and the user is told so.
+    if (PlaceLookupUsesAtlas() && !fields.Placename.empty())
+      ShowMessage("The place name '" + fields.Placename + "' was not found in any place file.", kMbIconExclamation,
+                  "Place Not Found");
+    return false;
+  }
   FillPlaceList();
   place_->setEditText(QString::fromStdString(fields.Placename));
   country_->setText(QString::fromStdString(fields.Country));

@@ -615,5 +615,41 @@ TEST_F(FullLookFaultDynamicPlaceStartTest, APlacePickedAfterLookUpsComesWithItsO
   EXPECT_TRUE(d->Longitude()->text().startsWith("000")) << d->Longitude()->text().toStdString();
 }
 
+// A place that is not in the atlas typed as the relocated place, then a click into the longitude:
+// the atlas's list of places comes and is cancelled; the place was not found, and the dialog says
+// so once, leaving the coordinates as they were.
+TEST_F(FullLookFaultDynamicPlaceStartTest, ACancelledPlaceListSaysThePlaceWasNotFound) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAtlas());
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Place Client"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NO_FATAL_FAILURE(test::Activate(*d));
+  ASSERT_TRUE(d->OptionReloc()->isChecked());
+  const QString latitude_before = d->Latitude()->text();
+  QStringList lists;
+  SetAtlasModalRunner([&lists](QDialog& dialog) {
+    lists << dialog.windowTitle();
+    dialog.reject();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  d->Placename()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(test::WaitFor([d] { return d->Placename()->hasFocus(); }));
+  ASSERT_NO_FATAL_FAILURE(TypeHere("Qqqvvw"));
+  const std::size_t boxes = boxes_->shown.size();
+  QTest::mouseClick(d->Longitude(), Qt::LeftButton, Qt::NoModifier, d->Longitude()->rect().center());
+  test::RunQueued();
+  ASSERT_EQ(lists.size(), 1) << "leaving the place looked nothing up";
+  EXPECT_TRUE(lists[0].startsWith("Select Place in ")) << lists[0].toStdString();
+  std::vector<std::string> titles;
+  for (std::size_t i = boxes; i < boxes_->shown.size(); ++i) titles.push_back(boxes_->shown[i].title);
+  ASSERT_EQ(titles.size(), 1u) << ::testing::PrintToString(titles);
+  EXPECT_EQ(titles[0], "Place Not Found");
+  EXPECT_EQ(boxes_->shown[boxes].prompt, "The place name 'Qqqvvw' was not found in any place file.");
+  EXPECT_EQ(d->Latitude()->text(), latitude_before);
+}
+
 }  // namespace
 }  // namespace hy
