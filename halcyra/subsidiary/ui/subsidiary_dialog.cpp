@@ -80,7 +80,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // The event box reads plain while its list is dropped and bold again once an entry is chosen or the
-// box loses the focus (to anything but its own list). The box's list goes first when the box is
+// box loses the focus (to anything but its own list). While the list is down the box keeps its plain
+// type whatever focus it loses: under a window manager the dropped list takes the window's
+// activation, and the box's bold would be drawn in the list. The box's list goes first when the box is
 // destroyed: from then on the filter leaves the box alone, since events still reach it from the
 // box's destructors. It compares the objects it watches by address only, and never calls into the
 // box for an event it does not act on.
@@ -100,8 +102,11 @@ class EventBoxBoldness : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!box_) return false;
     if (watched == view_ && event->type() == QEvent::Show) {
+      dropped_ = true;
       SetFontBold(box_, false);
-    } else if (watched == box_ && event->type() == QEvent::FocusOut &&
+    } else if (watched == view_ && event->type() == QEvent::Hide) {
+      dropped_ = false;
+    } else if (watched == box_ && event->type() == QEvent::FocusOut && !dropped_ &&
                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
       SetFontBold(box_, true);
     }
@@ -117,6 +122,7 @@ class EventBoxBoldness : public QObject {
 
   QWidget* box_;    // null once the box's destruction has begun
   QObject* view_;   // the box's list, while it lives
+  bool dropped_ = false;  // the list is shown
 };
 
 std::string AsciiUpper3(const std::string& s) {
