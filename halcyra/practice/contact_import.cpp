@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <optional>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "halcyra/dynamicviews/csv_import.h"
@@ -130,14 +132,15 @@ std::string ImportedBirthday(const std::string& date_text, const std::string& ti
       date = TrimBlanks(date.substr(0, word));
     }
   }
-  // Year-month-day as the exchange formats write it, in the form the date reader takes in any
-  // order of day and month.
-  if (date.size() == 10 && date[4] == '-' && date[7] == '-') {
-    const std::string year = date.substr(0, 4), month = date.substr(5, 2), day = date.substr(8, 2);
+  // Year-month-day as the exchange formats and the program's own birthdays write it ("1990-03-04",
+  // "1990/03/4"), in the form the date reader takes in any order of day and month.
+  static const std::regex kYearFirst(R"(^(\d{4})[-/](\d{1,2})[-/](\d{1,2})$)");
+  std::smatch ymd;
+  if (std::regex_match(date, ymd, kYearFirst)) {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const int m = std::atoi(month.c_str());
-    if (m >= 1 && m <= 12) date = day + " " + kMonths[m - 1] + " " + year;
+    const int m = std::stoi(ymd[2].str());
+    if (m >= 1 && m <= 12) date = ymd[3].str() + " " + kMonths[m - 1] + " " + ymd[1].str();
   }
   const std::string composed = ComposeDateTimeString(date, time);
   // Without a birth time of its own the file's text is the birthday whenever the date test reads
