@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,6 +97,34 @@ TEST_F(FullLookAReportWindowStartTest, QuitMarksTheRecordedReportStepSoThatTheRe
   EXPECT_TRUE(RunTask({0, chart_id}));
   QApplication::processEvents();
   EXPECT_FALSE(TheReportView().isVisible()) << "\"Chart Reports & Tabulations\" stays up after the replay";
+}
+
+// Sorted Aspects, an orb typed and Enter: the whole orb is selected again, so the next digit
+// typed starts a new orb instead of being added to the one just taken.
+TEST_F(FullLookAReportWindowStartTest, EnterInTheOrbSelectsTheWholeTextAgain) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Orb Client"});
+  w.Action("ReportCurrent")->trigger();
+  ReportView& view = TheReportView();
+  auto* reports = view.findChild<QListWidget*>("Reports");
+  ASSERT_TRUE(reports);
+  reports->setCurrentRow(4);
+  ASSERT_EQ(reports->currentItem()->text(), "Sorted Aspects");
+  auto* orb = view.findChild<QLineEdit*>("OrbAng");
+  ASSERT_TRUE(orb && orb->isEnabled());
+  orb->setFocus();
+  orb->selectAll();
+  QTest::keyClicks(orb, "2");
+  QTest::keyClick(orb, Qt::Key_Return);
+  EXPECT_FALSE(orb->text().isEmpty());
+  EXPECT_EQ(orb->selectedText(), orb->text());
+  QTest::keyClicks(orb, "5");
+  EXPECT_EQ(orb->text(), "5");
+  w.SkipUnsavedCheck = true;
 }
 
 }  // namespace

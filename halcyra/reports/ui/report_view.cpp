@@ -34,6 +34,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/rulerships.h"
@@ -199,7 +200,16 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   };
   connect(ui_->ModAng->lineEdit(), &QLineEdit::editingFinished, this, [this] { CheckModulus(); });
   connect(ui_->ModAng, &QComboBox::activated, this, [this] { CheckModulus(); });
-  connect(ui_->OrbAng, &QLineEdit::editingFinished, this, [this] { CheckOrb(); });
+  // The modulus, the orb and the target date are typed over whole: entering one selects its text.
+  for (QLineEdit* field : {ui_->ModAng->lineEdit(), ui_->OrbAng, ui_->targetDate}) field->installEventFilter(this);
+  // Enter comes before the end of the edit: after it the whole orb is selected again, ready to
+  // be typed over.
+  connect(ui_->OrbAng, &QLineEdit::returnPressed, this, [this] { orb_enter_ = true; });
+  connect(ui_->OrbAng, &QLineEdit::editingFinished, this, [this] {
+    CheckOrb();
+    if (orb_enter_) ui_->OrbAng->selectAll();
+    orb_enter_ = false;
+  });
   connect(ui_->Reports, &QListWidget::currentRowChanged, this, [this](int) {
     if (controls_ready_) RunChosen();
   });
@@ -311,6 +321,19 @@ void ReportView::EnableFields(int number) {
   ui_->Rulers->setEnabled(number == 2 || number == 13);
   ui_->btnPatterns->setVisible(number == 6);
   ui_->btnFirdaria->setVisible(false);  // only the firdaria tabulations have interpretations
+}
+
+bool ReportView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+      SelectAllText(field);
+      // Again after the press that gave the focus, which puts the cursor where it was clicked.
+      QTimer::singleShot(0, field, [field] {
+        if (field->hasFocus()) SelectAllText(field);
+      });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ReportView::CheckModulus() {
