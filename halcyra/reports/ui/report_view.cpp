@@ -3,6 +3,7 @@
 #include "platform/ui/qt_message_backend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QBuffer>
@@ -711,14 +712,18 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
       written = CopyPictureToClipboard(picture);
       break;
     case 2: case 4: {
-      // The vector form of a tabulation is SVG, drawn again at the size shown.
+      // The vector form of a tabulation is SVG, drawn again on the printer's page as a printed copy
+      // is (at the screen's 96 pixels to the inch), not at the size shown.
+      const QSizeF paper = ProgramPrinter().pageLayout().fullRect(QPageLayout::Millimeter).size();
+      const QSize page(std::max(1, static_cast<int>(std::lround(paper.width() * 96.0 / 25.4))),
+                       std::max(1, static_cast<int>(std::lround(paper.height() * 96.0 / 25.4))));
       QBuffer buffer;
       buffer.open(QIODevice::WriteOnly);
       QSvgGenerator svg;
       svg.setOutputDevice(&buffer);
-      svg.setSize(picture.size());
-      svg.setViewBox(QRect(QPoint(0, 0), picture.size()));
-      svg.setResolution(picture.logicalDpiX());
+      svg.setSize(page);
+      svg.setViewBox(QRect(QPoint(0, 0), page));
+      svg.setResolution(96);
       svg.setTitle(QString::fromStdString(e.LongName));
       written = DrawTabulation(entry, kOutputFile, &svg);
       buffer.close();
@@ -758,12 +763,21 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
         ShowMessage(PdfNotWrittenText(path, reason), kMbOk | kMbIconExclamation, "Halcyra");
         return false;
       }
-      QPdfWriter pdf(&file);
-      pdf.setPageSize(QPageSize(QPageSize::A4));
-      pdf.setResolution(300);
-      SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, "",
-                       "Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName);
-      written = DrawTabulation(entry, kOutputPrinter, &pdf);
+      QByteArray bytes;
+      {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, "",
+                         "Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName);
+        written = DrawTabulation(entry, kOutputPrinter, &pdf);
+      }
+      if (written) {
+        const QByteArray finished = PdfWithAuthor(bytes, kPdfCompany);
+        written = file.write(finished) == finished.size();
+      }
       break;
     }
     default:
