@@ -5,6 +5,7 @@
 // the subject.
 #include <string>
 
+class QByteArray;
 class QPdfWriter;
 
 namespace hy {
@@ -14,5 +15,11 @@ inline constexpr const char* kPdfCompany = "Corvanth Inc.";
 // Call before painting on the writer. Empty texts are left out.
 void SetPdfProperties(QPdfWriter& pdf, const std::string& company, const std::string& creator,
                       const std::string& subject, const std::string& title);
+
+// The finished PDF with the author in its document information, where readers show it (the writer
+// has no place for it): the information is given again in an update appended to the file, which
+// leaves every byte before it as written. A file of another layout, or one that names an author
+// already, comes back unchanged.
+QByteArray PdfWithAuthor(const QByteArray& pdf, const std::string& author);
 
 }  // namespace hy

@@ -51,7 +51,8 @@ int WriteToByteArray(GifFileType* gif, const GifByteType* data, int length) {
   return length;
 }
 
-bool CommitBytes(const QByteArray& bytes, const std::string& path, std::string& error, bool pdf = false) {
+bool CommitBytes(const QByteArray& drawn, const std::string& path, std::string& error, bool pdf = false) {
+  const QByteArray bytes = pdf ? PdfWithAuthor(drawn, kPdfCompany) : drawn;
   std::string why;
   if (!WriteFileAtomically(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), &why)) {
     // A PDF that cannot be replaced is most often one a viewer holds open.

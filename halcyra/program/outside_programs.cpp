@@ -131,6 +131,19 @@ ProgramLaunch ResolveUtilityProgram(const std::string& text, const std::string& 
   return {resolved, {}};
 }
 
+bool StartUtilityEntry(const UtilityMenuEntry& entry, const std::string& program_folder) {
+  const ProgramLaunch launch = ResolveUtilityProgram(entry.Program, program_folder);
+  if (IsDesktopUtility(entry.Program) && launch.Program.empty()) {
+    QString caption = QString::fromStdString(entry.Caption);
+    caption.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), "&");
+    ShowMessage("No program for \"" + caption.toStdString() + "\" is installed on this desktop.\r\n\r\n" +
+                    "Install one, or choose another program for this entry with Assign to Menu...",
+                kMbOk | kMbIconExclamation, "Halcyra");
+    return false;
+  }
+  return LaunchProgram(launch);
+}
+
 void SetProgramLauncher(ProgramLauncher launcher) { Launcher() = std::move(launcher); }
 
 namespace {

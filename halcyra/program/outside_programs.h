@@ -36,7 +36,11 @@ struct ProgramLaunch {
 ProgramLaunch ResolveUtilityProgram(const std::string& text, const std::string& program_folder);
 // True for an entry of the "xdg:" form.
 bool IsDesktopUtility(const std::string& text);
-ProgramLaunch ResolveUtilityProgram(const std::string& text, const std::string& program_folder);
+
+// Starts the program of a Utilities entry, resolved when it is chosen (a desktop program installed
+// since the start is found). A desktop program that the desktop does not have is told about, naming
+// the entry; a program that will not start is reported by LaunchProgram. False when nothing started.
+bool StartUtilityEntry(const UtilityMenuEntry& entry, const std::string& program_folder);
 
 // Starts a program without waiting for it. Installable so that tests record the launch.
 using ProgramLauncher = std::function<bool(const ProgramLaunch& launch)>;

@@ -6,7 +6,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -17,8 +25,10 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/recorded_step_close.h"
 #include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reports/ui/report_box.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/tasks/task_list.h"
 #include "halcyra/tasks/task_player.h"
@@ -33,6 +43,7 @@ class FullLookAReportWindowStartTest : public test::ProgramRunTest {
     if (TaskList().TaskRecording) StopTaskRecording();
     if (ReportViewExists()) DestroyReportView();
     if (ChartViewExists()) DestroyChartView();
+    ResetProgramPrinter();
     ProgramRunTest::TearDown();
     InstalledMainWindowCommands() = {};
     SetTaskPlayerServices({});
@@ -95,6 +106,72 @@ TEST_F(FullLookAReportWindowStartTest, QuitMarksTheRecordedReportStepSoThatTheRe
   EXPECT_TRUE(RunTask({0, chart_id}));
   QApplication::processEvents();
   EXPECT_FALSE(TheReportView().isVisible()) << "\"Chart Reports & Tabulations\" stays up after the replay";
+}
+
+// Sorted Aspects, an orb typed and Enter: the whole orb is selected again, so the next digit
+// typed starts a new orb instead of being added to the one just taken.
+TEST_F(FullLookAReportWindowStartTest, EnterInTheOrbSelectsTheWholeTextAgain) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Orb Client"});
+  w.Action("ReportCurrent")->trigger();
+  ReportView& view = TheReportView();
+  auto* reports = view.findChild<QListWidget*>("Reports");
+  ASSERT_TRUE(reports);
+  reports->setCurrentRow(4);
+  ASSERT_EQ(reports->currentItem()->text(), "Sorted Aspects");
+  auto* orb = view.findChild<QLineEdit*>("OrbAng");
+  ASSERT_TRUE(orb && orb->isEnabled());
+  orb->setFocus();
+  orb->selectAll();
+  QTest::keyClicks(orb, "2");
+  QTest::keyClick(orb, Qt::Key_Return);
+  EXPECT_FALSE(orb->text().isEmpty());
+  EXPECT_EQ(orb->selectedText(), orb->text());
+  QTest::keyClicks(orb, "5");
+  EXPECT_EQ(orb->text(), "5");
+  w.SkipUnsavedCheck = true;
+}
+
+// A tabulation copied as a PDF file names its author in the document's information, and one
+// copied as a vector picture is drawn again on the printer's page, not at the size shown.
+TEST_F(FullLookAReportWindowStartTest, ACopiedTabulationIsDrawnOnThePrintersPageAndItsPdfNamesTheAuthor) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Copy Client"});
+  ProgramPrinter().setPageSize(QPageSize(QPageSize::A4));
+  ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+  w.Action("ReportCurrent")->trigger();
+  ReportView& view = TheReportView();
+  view.findChild<QTabWidget*>("TabStrip1")->setCurrentIndex(1);
+  view.findChild<QListWidget*>("lstPageObjects")->setCurrentRow(0);
+  QApplication::processEvents();
+  ASSERT_GE(view.SelectedTabulation(), 1);
+
+  const std::string svg_path = home() + "table.svg";
+  ASSERT_TRUE(view.CopyTabulation(4, svg_path));
+  const QString svg = QString::fromStdString(ReadFile(svg_path));
+  const QRegularExpressionMatch box = QRegularExpression(R"re(viewBox="([^"]*)")re").match(svg);
+  ASSERT_TRUE(box.hasMatch()) << svg.left(400).toStdString();
+  EXPECT_EQ(box.captured(1), "0 0 794 1123") << "shown at " << view.Box()->Tabulation().width() << "x"
+                                                << view.Box()->Tabulation().height();
+
+  const std::string pdf_path = home() + "table.pdf";
+  ASSERT_TRUE(view.CopyTabulation(9, pdf_path));
+  QProcess info;
+  info.start("pdfinfo", {QString::fromStdString(pdf_path)});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  const QString fields = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+  EXPECT_TRUE(QRegularExpression(R"((^|\n)Author:\s+Corvanth Inc\.\n)").match(fields).hasMatch()) << fields.toStdString();
+  EXPECT_TRUE(QRegularExpression(R"((^|\n)Title:\s+Halcyra )").match(fields).hasMatch()) << fields.toStdString();
+  w.SkipUnsavedCheck = true;
 }
 
 }  // namespace

@@ -1368,13 +1368,11 @@ void MainWindow::BuildUtilitiesMenu() {
   connect(AddItem(utilities, "Utility1", "&Assign to Menu...", FileExists(editor)), &QAction::triggered, this,
           [editor] { LaunchProgram({editor, {}}); });
   int index = 1;
+  // Every entry of the file is listed; its program is looked for when the entry is chosen.
   for (const UtilityMenuEntry& entry : LoadUtilitiesMenu()) {
-    const ProgramLaunch launch = ResolveUtilityProgram(entry.Program, ProgramFileDir());
-    // One of the desktop's own programs that this system does not have is left out.
-    if (IsDesktopUtility(entry.Program) && launch.Program.empty()) continue;
     ++index;
     connect(AddItem(utilities, "Utility" + std::to_string(index), QString::fromStdString(entry.Caption), true),
-            &QAction::triggered, this, [launch] { LaunchProgram(launch); });
+            &QAction::triggered, this, [entry] { StartUtilityEntry(entry, ProgramFileDir()); });
   }
 }
 

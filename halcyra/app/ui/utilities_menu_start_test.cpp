@@ -78,12 +78,11 @@ TEST_F(UtilitiesMenuStartTest, AFreshStartListsTheShippedEntriesAndStartsTheMenu
       ReadUtilitiesMenuFile(test::SourceDataDir() + "defaults/Settings/Halcyra9.mnu");
   ASSERT_GE(shipped.size(), 3u);
   for (const UtilityMenuEntry& entry : shipped) EXPECT_TRUE(IsDesktopUtility(entry.Program)) << entry.Program;
-  // Only the text editor is installed here: it alone is listed, and starts the desktop's editor.
+  // The text editor entry starts the desktop's editor.
   QAction* editor_item = window_->Action("Utility2");
   ASSERT_TRUE(editor_item);
   EXPECT_EQ(editor_item->text().toStdString(), "&Text Editor");
   EXPECT_TRUE(editor_item->isEnabled());
-  EXPECT_FALSE(window_->Action("Utility3"));
   editor_item->trigger();
   ASSERT_EQ(launched_.size(), 1u);
   EXPECT_EQ(launched_[0].Program, editor);
@@ -120,6 +119,44 @@ TEST_F(UtilitiesMenuStartTest, AMenuFileThatCannotBeReadIsToldAboutAndLeftAlone)
   EXPECT_TRUE(window_->Action("Utility1"));
   EXPECT_FALSE(window_->Action("Utility2"));
   EXPECT_EQ(ReadFile(menu), "\"&Text Editor\",\"xdg:text/plain\",\"\"\r\n");
+  window_->SkipUnsavedCheck = true;
+}
+
+class FullLookAUtilitiesMenuStartTest : public UtilitiesMenuStartTest {};
+
+// Every entry of the shipped menu file is listed, in file order, whichever of its programs this
+// desktop has; choosing one that the desktop lacks says so by the entry's name and starts nothing.
+TEST_F(FullLookAUtilitiesMenuStartTest, EveryShippedEntryIsListedAndAMissingProgramIsToldWhenChosen) {
+  FakeDesktop();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  const std::vector<UtilityMenuEntry> shipped =
+      ReadUtilitiesMenuFile(test::SourceDataDir() + "defaults/Settings/Halcyra9.mnu");
+  ASSERT_EQ(shipped.size(), 3u);
+  for (std::size_t i = 0; i < shipped.size(); ++i) {
+    QAction* item = window_->Action("Utility" + std::to_string(i + 2));
+    ASSERT_TRUE(item) << shipped[i].Caption;
+    EXPECT_EQ(item->text().toStdString(), shipped[i].Caption);
+    EXPECT_TRUE(item->isEnabled());
+  }
+  EXPECT_FALSE(window_->Action("Utility5"));
+
+  // No file manager here, and the calculator's program file is gone.
+  const struct {
+    const char* item;
+    const char* named;
+  } missing[] = {{"Utility3", "\"File Manager\""}, {"Utility4", "\"Calculator\""}};
+  for (const auto& m : missing) {
+    SCOPED_TRACE(m.item);
+    boxes_->shown.clear();
+    window_->Action(m.item)->trigger();
+    EXPECT_TRUE(launched_.empty());
+    ASSERT_EQ(boxes_->shown.size(), 1u);
+    EXPECT_EQ(boxes_->shown[0].title, "Halcyra");
+    EXPECT_NE(boxes_->shown[0].prompt.find(m.named), std::string::npos) << boxes_->shown[0].prompt;
+    EXPECT_NE(boxes_->shown[0].prompt.find("is installed on this desktop"), std::string::npos);
+  }
   window_->SkipUnsavedCheck = true;
 }
 

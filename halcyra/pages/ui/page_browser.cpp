@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -56,9 +57,21 @@ class ThumbnailView : public QWidget {
   }
 
  protected:
+  // The grid is drawn into a picture of its own; with no category to show (one just deleted) the
+  // last picture stays on screen until another category is chosen.
   void paintEvent(QPaintEvent*) override {
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(size() * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    bool drawn = false;
+    {
+      QPainter painter(&picture);
+      drawn = browser_->PaintThumbnails(painter);
+    }
+    if (drawn || last_.isNull()) last_ = picture;
     QPainter painter(this);
-    browser_->PaintThumbnails(painter);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(QPoint(0, 0), last_);
   }
   void mousePressEvent(QMouseEvent* e) override {
     setFocus();
@@ -92,6 +105,7 @@ class ThumbnailView : public QWidget {
 
  private:
   PageBrowser* browser_;
+  QImage last_;
 };
 
 namespace {
@@ -180,6 +194,8 @@ PageBrowser::PageBrowser(int chart_filter, const std::string& current_page_path,
   setObjectName("PageBrowser");
   setWindowTitle("Page Browser");
   setMinimumSize(440, 540);
+  // The size grip in the bottom right corner, below the buttons' panel.
+  setSizeGripEnabled(true);
 
   category_list_ = new QListWidget(this);
   category_list_->setObjectName("CategoryList");
@@ -477,10 +493,11 @@ void PageBrowser::UpdateButtons() {
   btn_apply_->setEnabled(on);
 }
 
-void PageBrowser::PaintThumbnails(QPainter& painter) {
+bool PageBrowser::PaintThumbnails(QPainter& painter) {
   PageBrowserState& state = PageBrowserStatus();
   painter.fillRect(thumbnails_->rect(), Qt::white);
-  if (columns_ < 1 || state.CurrentCategory < 1) return;
+  if (state.CurrentCategory < 1) return false;
+  if (columns_ < 1) return true;
   QFont font = thumbnails_->font();
   if (DisplayCount() == 0) {
     QFont bold = font;
@@ -495,7 +512,7 @@ void PageBrowser::PaintThumbnails(QPainter& painter) {
                      has_pages ? "This category doesn't have any pages" : "This category is empty");
     if (has_pages) painter.drawText(QRect(0, 38, w, 18), Qt::AlignHCenter, "with the right number of charts");
     painter.setFont(font);
-    return;
+    return true;
   }
   for (int i = 1; i <= DisplayCount(); ++i) {
     const int column = (i - 1) % columns_ + 1;
@@ -522,6 +539,7 @@ void PageBrowser::PaintThumbnails(QPainter& painter) {
     DrawCaption(painter, QRect(left, top + kThumb, kThumb, caption_height_), state.Catalog->PageName(page),
                 layout->Description());
   }
+  return true;
 }
 
 int PageBrowser::ItemAtPoint(int x, int y) const {

@@ -86,7 +86,8 @@ class PageBrowser : public QDialog {
   void DropSelectedOn(int category, bool add_only);
 
   // For the thumbnail view.
-  void PaintThumbnails(QPainter& painter);
+  // False when there is nothing to draw (no current category): the view keeps its last drawing.
+  bool PaintThumbnails(QPainter& painter);
   void ThumbnailPress(int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& global);
   void ThumbnailMove(int x, int y, Qt::MouseButtons buttons, const QPoint& global);
   void ThumbnailRelease(int x, int y, const QPoint& global);

@@ -1,4 +1,5 @@
 #include "halcyra/pages/ui/user_input_simple.h"
+#include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 
 #include "platform/ui/entry_keys.h"
@@ -48,7 +49,8 @@ UserInputSimple::UserInputSimple(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  setMinimumWidth(280);
+  // The design's client area, 3930 x 2250 twips: room for a prompt of two or three lines.
+  resize(3930 / kTwipsPerPixel, 2250 / kTwipsPerPixel);
 }
 
 void UserInputSimple::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "platform/ui/qt_message_backend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QBuffer>
@@ -34,6 +35,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/rulerships.h"
@@ -199,7 +201,16 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   };
   connect(ui_->ModAng->lineEdit(), &QLineEdit::editingFinished, this, [this] { CheckModulus(); });
   connect(ui_->ModAng, &QComboBox::activated, this, [this] { CheckModulus(); });
-  connect(ui_->OrbAng, &QLineEdit::editingFinished, this, [this] { CheckOrb(); });
+  // The modulus, the orb and the target date are typed over whole: entering one selects its text.
+  for (QLineEdit* field : {ui_->ModAng->lineEdit(), ui_->OrbAng, ui_->targetDate}) field->installEventFilter(this);
+  // Enter comes before the end of the edit: after it the whole orb is selected again, ready to
+  // be typed over.
+  connect(ui_->OrbAng, &QLineEdit::returnPressed, this, [this] { orb_enter_ = true; });
+  connect(ui_->OrbAng, &QLineEdit::editingFinished, this, [this] {
+    CheckOrb();
+    if (orb_enter_) ui_->OrbAng->selectAll();
+    orb_enter_ = false;
+  });
   connect(ui_->Reports, &QListWidget::currentRowChanged, this, [this](int) {
     if (controls_ready_) RunChosen();
   });
@@ -311,6 +322,19 @@ void ReportView::EnableFields(int number) {
   ui_->Rulers->setEnabled(number == 2 || number == 13);
   ui_->btnPatterns->setVisible(number == 6);
   ui_->btnFirdaria->setVisible(false);  // only the firdaria tabulations have interpretations
+}
+
+bool ReportView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+      SelectAllText(field);
+      // Again after the press that gave the focus, which puts the cursor where it was clicked.
+      QTimer::singleShot(0, field, [field] {
+        if (field->hasFocus()) SelectAllText(field);
+      });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ReportView::CheckModulus() {
@@ -688,14 +712,18 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
       written = CopyPictureToClipboard(picture);
       break;
     case 2: case 4: {
-      // The vector form of a tabulation is SVG, drawn again at the size shown.
+      // The vector form of a tabulation is SVG, drawn again on the printer's page as a printed copy
+      // is (at the screen's 96 pixels to the inch), not at the size shown.
+      const QSizeF paper = ProgramPrinter().pageLayout().fullRect(QPageLayout::Millimeter).size();
+      const QSize page(std::max(1, static_cast<int>(std::lround(paper.width() * 96.0 / 25.4))),
+                       std::max(1, static_cast<int>(std::lround(paper.height() * 96.0 / 25.4))));
       QBuffer buffer;
       buffer.open(QIODevice::WriteOnly);
       QSvgGenerator svg;
       svg.setOutputDevice(&buffer);
-      svg.setSize(picture.size());
-      svg.setViewBox(QRect(QPoint(0, 0), picture.size()));
-      svg.setResolution(picture.logicalDpiX());
+      svg.setSize(page);
+      svg.setViewBox(QRect(QPoint(0, 0), page));
+      svg.setResolution(96);
       svg.setTitle(QString::fromStdString(e.LongName));
       written = DrawTabulation(entry, kOutputFile, &svg);
       buffer.close();
@@ -735,12 +763,21 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
         ShowMessage(PdfNotWrittenText(path, reason), kMbOk | kMbIconExclamation, "Halcyra");
         return false;
       }
-      QPdfWriter pdf(&file);
-      pdf.setPageSize(QPageSize(QPageSize::A4));
-      pdf.setResolution(300);
-      SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, "",
-                       "Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName);
-      written = DrawTabulation(entry, kOutputPrinter, &pdf);
+      QByteArray bytes;
+      {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, "",
+                         "Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName);
+        written = DrawTabulation(entry, kOutputPrinter, &pdf);
+      }
+      if (written) {
+        const QByteArray finished = PdfWithAuthor(bytes, kPdfCompany);
+        written = file.write(finished) == finished.size();
+      }
       break;
     }
     default:

@@ -73,6 +73,7 @@ class ReportView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void RunChosen();
@@ -100,6 +101,7 @@ class ReportView : public QWidget {
   std::string shown_state_;
   bool activating_ = false;
   bool controls_ready_ = false;
+  bool orb_enter_ = false;  // the orb field is being left by Enter, not by the focus moving on
   QMenu* chart_options_ = nullptr;
 };
 
