@@ -24,8 +24,6 @@ bool SameField(const std::string& a, const std::string& b, std::size_t width) {
 // Rounds to the nearest whole number, halves to even (the default rounding mode).
 int RoundEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
-constexpr double kOneMinuteInDays = 1.0 / 1440.0;
-
 // Closes both files in the order the layer expects: destination first, then source.
 void CloseBoth(int destination_format, int& destination, int& source) {
   CloseChartFile(destination_format, destination);
@@ -36,17 +34,10 @@ void CloseBoth(int destination_format, int& destination, int& source) {
 
 int ChartMatchScore(const ChartRecord& s, double s_jd, const ChartRecord& d, double d_jd) {
   int score = 0;
-  const double days = std::fabs(s_jd - d_jd);
-  // The Julian days carry some tens of microseconds of rounding: a whole minute must not read as
-  // a hair less than one.
-  if (days < kOneMinuteInDays * (1.0 - 1e-5)) {
-    score += 25;
-  } else {
-    // e^(-d^2) rounds to 25 up to some three hours: a moment a minute or more away never counts
-    // as the same moment.
-    const float t = static_cast<float>(days);
-    score += std::min(24, RoundEven(std::exp(-(t * t)) * 25.0f));
-  }
+  // The moments' part: e^(-d^2) of the difference d in days, so that copies up to some three hours
+  // apart (a time rounded or corrected by a few minutes) still count as the same moment.
+  const float days = static_cast<float>(std::fabs(s_jd - d_jd));
+  score += RoundEven(std::exp(-(days * days)) * 25.0f);
   const float dlat = d.Details.Latitude - s.Details.Latitude;
   const float dlon = static_cast<float>(Norm180(static_cast<double>(d.Details.Longitude) - s.Details.Longitude));
   const float q = dlat * dlat + dlon * dlon;

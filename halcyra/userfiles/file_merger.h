@@ -12,8 +12,8 @@
 namespace hy {
 
 // The match score (0..100) of two charts of the same name: 25 for the moment, 25 for the place
-// and 50 for twelve record fields. Only moments less than one minute apart earn the full 25, so a
-// rectified copy a minute or more away is kept as a chart of its own.
+// and 50 for twelve record fields. Moments up to some three hours apart earn the full 25 (one day
+// apart earns 9), so a copy whose time was only corrected by a few minutes is the same chart.
 int ChartMatchScore(const ChartRecord& source, const ChartRecord& destination);
 // The same with the moments' Julian days already worked out (the merge computes each once).
 int ChartMatchScore(const ChartRecord& source, double source_jd, const ChartRecord& destination, double destination_jd);

@@ -1,5 +1,5 @@
-// Merging chart files: a chart the destination holds (same name, moment within a minute, same
-// place and fields) is left out, every other chart is appended, and a file that cannot be merged
+// Merging chart files: a chart the destination holds (same name, moment within some three hours,
+// same place and fields) is left out, every other chart is appended, and a file that cannot be merged
 // is named, not counted, and leaves the destination as it was.
 #include "halcyra/userfiles/file_merger.h"
 
@@ -67,9 +67,11 @@ TEST_F(FileMergerTest, TheScoreKeepsOnlyTheSameMomentPlaceAndFieldsAtOneHundred)
   } cases[] = {
       {"identical", Ada(), 100},
       {"30 seconds later", with([](ChartRecord& r) { r.Details.Moment.Second = 30; }), 100},
-      // A rectified copy a minute later is a chart of its own.
-      {"one minute later", with([](ChartRecord& r) { r.Details.Moment.Minute = 1; }), 99},
-      {"three hours later", with([](ChartRecord& r) { r.Details.Moment.Hour = 15; }), 99},
+      // The moment's part is e^(-d^2) of the difference in days: 25 up to some three hours.
+      {"one minute later", with([](ChartRecord& r) { r.Details.Moment.Minute = 1; }), 100},
+      {"one minute earlier", with([](ChartRecord& r) { r.Details.Moment.Hour = 11, r.Details.Moment.Minute = 59; }), 100},
+      {"three hours later", with([](ChartRecord& r) { r.Details.Moment.Hour = 15; }), 100},
+      {"three and a half hours later", with([](ChartRecord& r) { r.Details.Moment.Hour = 15, r.Details.Moment.Minute = 30; }), 99},
       {"another source", with([](ChartRecord& r) { r.Source = "Birth certificate"; }), 93},
       {"one day later", with([](ChartRecord& r) { r.Details.Moment.Day = 16; }), 84},
       {"far away", with([](ChartRecord& r) { r.Details.Latitude = 10.0f; }), 75},
@@ -88,8 +90,8 @@ TEST_F(FileMergerTest, AFileMergedIntoACopyOfItselfGainsNothingAndNewChartsAreAp
   EXPECT_EQ(merger.MergeCharts(source, source, added), MergeOutcome::kMerged);  // into itself
   EXPECT_EQ(Charts(source).size(), 2u);
 
-  // A copy a minute later, another source, another day, a name in other case: each appended, in
-  // source order, with its life events and comments.
+  // A copy a minute later is left out; another source, another day, a name in other case: each
+  // appended, in source order, with its life events and comments.
   ChartRecord later = Ada();
   later.Details.Moment.Minute = 1;
   ChartRecord sourced = Bea();
@@ -100,20 +102,21 @@ TEST_F(FileMergerTest, AFileMergedIntoACopyOfItselfGainsNothingAndNewChartsAreAp
   lower.Details.Name = "ada";
   const std::string others = MakeFile("c.HYcht", {later, sourced, next_day, lower, Ada()});
   EXPECT_EQ(merger.MergeCharts(others, copy, added), MergeOutcome::kMerged);
-  EXPECT_EQ(added, 4);
+  EXPECT_EQ(added, 3);
   const std::vector<ChartListEntry> merged = Charts(copy);
-  ASSERT_EQ(merged.size(), 6u);
-  EXPECT_EQ(merged[2].Record.Details.Moment.Minute, 1);
-  EXPECT_EQ(merged[3].Record.Source, "Biography");
-  ASSERT_EQ(merged[3].Events.size(), 1u);
-  EXPECT_EQ(merged[3].Events[0].Memo, "moved house");
-  EXPECT_EQ(merged[3].Comments, "Comments of Bea");
-  EXPECT_EQ(merged[2].Comments, "");
+  ASSERT_EQ(merged.size(), 5u);
+  EXPECT_EQ(merged[0].Record.Details.Moment.Minute, 0);
+  EXPECT_EQ(merged[2].Record.Source, "Biography");
+  ASSERT_EQ(merged[2].Events.size(), 1u);
+  EXPECT_EQ(merged[2].Events[0].Memo, "moved house");
+  EXPECT_EQ(merged[2].Comments, "Comments of Bea");
+  EXPECT_EQ(merged[3].Record.Details.Moment.Day, 16);
+  EXPECT_EQ(merged[3].Comments, "");
   EXPECT_EQ(merged[1].Comments, "Comments of Bea");  // the destination's own charts keep theirs
-  EXPECT_EQ(merged[5].Record.Details.Name, "ada");
+  EXPECT_EQ(merged[4].Record.Details.Name, "ada");
   // Merged again: everything is there now.
   EXPECT_EQ(merger.MergeCharts(others, copy, added), MergeOutcome::kMerged);
-  EXPECT_EQ(added, 4);
+  EXPECT_EQ(added, 3);
 }
 
 TEST_F(FileMergerTest, FilesThatCannotBeMergedAreNamedAndChangeNothing) {

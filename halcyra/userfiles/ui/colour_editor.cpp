@@ -147,11 +147,14 @@ ColourEditor::ColourEditor(int kind, const std::string& path, const std::string&
   outer->addLayout(left, 1);
 
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel("File Name", this));
+  // "File Name" on the left of the name box, "Item Name" above the item's name.
+  auto* file_row = new QHBoxLayout;
+  file_row->addWidget(new QLabel("File Name", this));
   file_name_ = new QLineEdit(QString::fromStdString(name), this);
   file_name_->setObjectName("FileName");
   file_name_->setReadOnly(true);
-  right->addWidget(file_name_);
+  file_row->addWidget(file_name_, 1);
+  right->addLayout(file_row);
   right->addWidget(new QLabel("Item Name", this));
   name_label_ = new QLabel(this);
   name_label_->setObjectName("lblName");

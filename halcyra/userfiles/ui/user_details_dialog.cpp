@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "halcyra/foundation/message_box.h"
-#include "halcyra/foundation/ui/window_services.h"
 #include "platform/registry.h"
 
 namespace hy {
@@ -129,13 +128,18 @@ UserDetailsDialog::UserDetailsDialog(QWidget* parent) : QDialog(parent) {
 }
 
 bool UserDetailsDialog::eventFilter(QObject* watched, QEvent* event) {
-  // A box that gets the focus has its whole text selected, so that typing replaces a proposed value.
-  // After the event loop turns: a click's own press would place the cursor over the selection.
+  // A box that gets the focus has its whole text selected, blanks included, so that typing replaces
+  // a proposed or refused value: these details are kept as typed, not padded to a width, and a box
+  // of blanks refused by Proceed must not keep them behind what is typed. After the event loop
+  // turns too: a click's own press would place the cursor over the selection.
   if (event->type() == QEvent::FocusIn) {
     QLineEdit* edit = watched == cmbCountry ? cmbCountry->lineEdit() : qobject_cast<QLineEdit*>(watched);
     if (edit) {
-      SelectAllText(edit);
-      QTimer::singleShot(0, edit, [edit] { SelectAllText(edit); });
+      edit->selectAll();
+      const QString text = edit->text();
+      QTimer::singleShot(0, edit, [edit, text] {
+        if (edit->hasFocus() && !edit->hasSelectedText() && edit->text() == text) edit->selectAll();
+      });
     }
   }
   return QDialog::eventFilter(watched, event);
