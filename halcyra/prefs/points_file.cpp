@@ -354,6 +354,8 @@ bool PointsFileState::SavePointsFile() {
         kMbYesNo | kMbIconExclamation | kMbDefButton2, "Halcyra");
     if (answer != kIdYes) return true;
   }
+  // A read-only file is made writable first: the saved file is the user's to change again.
+  if (IsReadOnly(target)) ClearReadOnly(target);
   if (WriteUserPointFile(EditFilePath, SelectedPoints)) {
     FileUnread = false;
     return false;

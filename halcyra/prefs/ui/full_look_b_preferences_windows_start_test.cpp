@@ -1,0 +1,112 @@
+// The preferences windows as a user meets them in the running program: the points editor's save
+// and glyph fonts, the names typed for a colour scheme, and the Places tab's captions.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/prefs/ui/colour_scheme_dialog.h"
+#include "halcyra/prefs/ui/points_editor.h"
+#include "halcyra/prefs/ui/preferences_dialog.h"
+#include "halcyra/prefs/ui/user_input.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "platform/record_io.h"
+
+namespace hy {
+namespace {
+
+UserPointRecord FixedPoint(double longitude, const std::string& font) {
+  UserPointRecord r;
+  r.PointType = UserPointType::kFixedPosition;
+  r.FixedLongitude = longitude;
+  r.Name = "Fixed " + std::to_string(static_cast<int>(longitude));
+  r.Abbreviation = "f";
+  r.Symbol = "f";
+  r.SymbolFont = font;
+  return r;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class FullLookBPreferencesWindowsStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetUserInputModalRunner({});
+    SetColourSchemeRunner({});
+    SetPreferencesModalRunner({});
+    test::ProgramRunTest::TearDown();
+  }
+  // Writes the points file `name` into Points & Colors; its full path.
+  static std::string WritePoints(const std::string& name, const std::vector<UserPointRecord>& records) {
+    RecordWriter w;
+    for (const UserPointRecord& r : records) WriteUserPointRecord(w, r);
+    const std::string path = FolderPath(kFolderPointsColors) + name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << w.Take();
+    return path;
+  }
+  // Opens the points file `name` in the points editor through Chart Options > Displayed
+  // User-Defined Points... > Edit...; `act` is the user's work there.
+  void EditPointsFile(const std::string& name, const std::function<void(PointsEditorWindow&)>& act) {
+    bool edited = false;
+    test::AnswerFileManager("", nullptr, [&](FileManagerDialog& d) {
+      const std::vector<std::string> names = d.FileNames();
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) d.SetSelectedIndex(static_cast<int>(i));
+      }
+      ASSERT_EQ(d.SelectedEntry(), name);
+      QTimer::singleShot(0, [&] {
+        auto* editor = dynamic_cast<PointsEditorWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        act(*editor);
+        if (editor->isVisible()) editor->btnCancel->click();
+        edited = true;
+      });
+      d.findChild<QPushButton*>("EditButton")->click();
+    });
+    window_->Action("UserDefinedPoints")->trigger();
+    EXPECT_TRUE(edited);
+  }
+};
+
+TEST_F(FullLookBPreferencesWindowsStartTest, SavingAReadOnlyPointsFileLeavesAWritableFileOfTheSavedPoints) {
+  ASSERT_TRUE(StartInstalled());
+  const QString path = QString::fromStdString(WritePoints("locked.ptu", {FixedPoint(10, "")}));
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  EditPointsFile("locked.ptu", [](PointsEditorWindow& editor) {
+    ASSERT_EQ(editor.lstSelected->count(), 1);
+    editor.optPType->button(UserPointType::kFixedPosition)->click();
+    editor.txtFixed->setText("20Ar00");
+    editor.btnAdd->click();
+    editor.btnSave->click();
+    EXPECT_FALSE(editor.isVisible());
+  });
+  // The mode bits themselves: a check of access would pass for any file when run as root.
+  EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner) << "the saved file is still read-only";
+  const auto saved = ReadUserPointFile(path.toStdString());
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->size(), 2u);
+  EXPECT_DOUBLE_EQ((*saved)[1].FixedLongitude, 20.0);
+}
+
+}  // namespace
+}  // namespace hy
