@@ -108,5 +108,33 @@ TEST_F(FullLookBPreferencesWindowsStartTest, SavingAReadOnlyPointsFileLeavesAWri
   EXPECT_DOUBLE_EQ((*saved)[1].FixedLongitude, 20.0);
 }
 
+TEST_F(FullLookBPreferencesWindowsStartTest, AColourSchemeIsNamedInTheOneLineInputWindow) {
+  ASSERT_TRUE(StartInstalled());
+  bool asked = false;
+  SetUserInputModalRunner([&](UserInput& input) {
+    asked = true;
+    EXPECT_EQ(input.windowTitle(), "Save Color Scheme");
+    EXPECT_EQ(input.Prompt->text(), "Enter a descriptive name under which to save the current scheme.");
+    EXPECT_TRUE(input.cmbUserText->isEditable());
+    EXPECT_EQ(input.OKButton->text(), "&OK");
+    EXPECT_EQ(input.CancelButton->text(), "&Cancel");
+    input.cmbUserText->setEditText("Evening");
+    input.OkClicked();
+  });
+  SetColourSchemeRunner([](ColourSchemeDialog& d) {
+    // Any other window that asks for the name is closed unanswered.
+    QTimer::singleShot(0, [] {
+      if (auto* other = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) other->reject();
+    });
+    d.findChild<QPushButton*>("btnSave")->click();
+    const auto* names = d.findChild<QComboBox*>("cmbScheme");
+    EXPECT_EQ(names->currentText(), "Evening");
+    d.findChild<QPushButton*>("btnCancel")->click();
+    return d.result();
+  });
+  window_->Action("ColorsScheme")->trigger();
+  EXPECT_TRUE(asked) << "the name was not asked in the one-line input window";
+}
+
 }  // namespace
 }  // namespace hy
