@@ -136,5 +136,26 @@ TEST_F(FullLookBPreferencesWindowsStartTest, AColourSchemeIsNamedInTheOneLineInp
   EXPECT_TRUE(asked) << "the name was not asked in the one-line input window";
 }
 
+TEST_F(FullLookBPreferencesWindowsStartTest, ThePlacesTabNamesTheOwnPlacesAndTheClearButton) {
+  ASSERT_TRUE(StartInstalled());
+  bool shown = false;
+  SetPreferencesModalRunner([&](PreferencesDialog& d) {
+    shown = true;
+    d.SelectTab(PreferencesDialog::kPlaces);
+    EXPECT_EQ(d.optAtlas->button(0)->text(), "&Halcyra");
+    d.optAtlas->button(0)->click();
+    EXPECT_EQ(d.lblAtlasInfo->text(), "Halcyra");
+    bool labelled = false;
+    for (const QLabel* label : d.findChildren<QLabel*>()) {
+      labelled = labelled || label->text() == "Clear list of recently used places";
+    }
+    EXPECT_TRUE(labelled) << "the Clear button's label";
+    EXPECT_EQ(d.btnClearPlace->text(), "Clear");
+    static_cast<QDialog&>(d).reject();
+  });
+  window_->Action("mnuPrefs")->trigger();
+  EXPECT_TRUE(shown);
+}
+
 }  // namespace
 }  // namespace hy
