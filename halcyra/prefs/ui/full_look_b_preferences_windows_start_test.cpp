@@ -108,6 +108,41 @@ TEST_F(FullLookBPreferencesWindowsStartTest, SavingAReadOnlyPointsFileLeavesAWri
   EXPECT_DOUBLE_EQ((*saved)[1].FixedLongitude, 20.0);
 }
 
+TEST_F(FullLookBPreferencesWindowsStartTest, TheProgramsOwnGlyphFontsAreNeverMissing) {
+  ASSERT_TRUE(StartInstalled());
+  struct Case {
+    const char* font;   // of the point in the file
+    QString label;      // the font label
+    bool missing;       // red, "(Missing!)"
+  };
+  const std::vector<Case> cases = {
+      {"", "KV Symbol 3", false},
+      {"KV Asteroid 1a", "KV Asteroid 1a", false},
+      {"No Such Font 9", "No Such Font 9 (Missing!)", true},
+  };
+  std::vector<UserPointRecord> points;
+  for (std::size_t k = 0; k < cases.size(); ++k) points.push_back(FixedPoint(10.0 * (k + 1), cases[k].font));
+  WritePoints("fonts.ptu", points);
+  EditPointsFile("fonts.ptu", [&](PointsEditorWindow& editor) {
+    ASSERT_EQ(editor.lstSelected->count(), static_cast<int>(cases.size()));
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      SCOPED_TRACE(cases[k].font);
+      editor.lstSelected->setCurrentRow(static_cast<int>(k));
+      EXPECT_EQ(editor.lblFont->text(), cases[k].label);
+      EXPECT_EQ(editor.lblFont->styleSheet().contains("red"), cases[k].missing);
+    }
+    // An asteroid added from the shipped list gets the asteroid font, shown as present.
+    editor.optPType->button(UserPointType::kAsteroid)->click();
+    ASSERT_GT(editor.lstAvailable->count(), 0);
+    editor.lstAvailable->clearSelection();
+    editor.lstAvailable->item(0)->setSelected(true);
+    editor.btnAdd->click();
+    ASSERT_EQ(editor.lstSelected->count(), static_cast<int>(cases.size()) + 1);
+    EXPECT_EQ(editor.lblFont->text(), "KV Asteroid 1a");
+    EXPECT_FALSE(editor.lblFont->styleSheet().contains("red"));
+  });
+}
+
 TEST_F(FullLookBPreferencesWindowsStartTest, AColourSchemeIsNamedInTheOneLineInputWindow) {
   ASSERT_TRUE(StartInstalled());
   bool asked = false;
