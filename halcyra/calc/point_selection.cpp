@@ -328,8 +328,8 @@ std::optional<std::vector<UserPointRecord>> ReadPointRecords(const std::string& 
     }
     return std::nullopt;
   }
-  // A file that holds something no record can be is refused whole, and said once a run for each
-  // fault (the wheels read these files at every drawing).
+  // A file with a record no point can be is refused whole, and said once a run for each fault (the
+  // wheels read these files at every drawing).
   auto refuse = [&](const std::string& why) -> std::optional<std::vector<UserPointRecord>> {
     static std::set<std::string> told;
     if (told.insert(path + '\n' + why).second) {
@@ -339,10 +339,8 @@ std::optional<std::vector<UserPointRecord>> ReadPointRecords(const std::string& 
     }
     return std::nullopt;
   };
-  if (bytes->size() % kUserPointRecordSize != 0) {
-    return refuse("its last record is cut off (" + std::to_string(bytes->size() % kUserPointRecordSize) + " of " +
-                  std::to_string(kUserPointRecordSize) + " bytes).");
-  }
+  // The file holds whole records only: a piece at its end shorter than a record is no point and is
+  // left out, so the records before it are all read.
   std::vector<UserPointRecord> records;
   RecordReader in(*bytes);
   while (in.remaining() >= kUserPointRecordSize && static_cast<int>(records.size()) < max_records) {

@@ -145,8 +145,8 @@ constexpr int kMaxUserPoints = kMaxPoints - kFixedPointCount;
 
 void WriteUserPointRecord(RecordWriter& out, const UserPointRecord& value);
 void ReadUserPointRecord(RecordReader& in, UserPointRecord& out);
-// All records of a ".ptu" file, at most 50; nullopt when it cannot be read, or (with a message) when
-// its last record is cut off or a fixed longitude is not a finite number.
+// All whole records of a ".ptu" file, at most 50 (a shorter piece at the end is no record); nullopt
+// when it cannot be read, or (with a message) when a fixed longitude is not a finite number.
 std::optional<std::vector<UserPointRecord>> ReadUserPointFile(const std::string& path);
 bool WriteUserPointFile(const std::string& path, const std::vector<UserPointRecord>& records);
 

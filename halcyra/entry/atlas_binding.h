@@ -18,7 +18,7 @@ constexpr std::int32_t kNoTableKey = -2147483647 - 1;
 
 // What the program calls its atlas and its own place files, wherever it names them.
 inline constexpr const char* kAtlasName = "Halcyra's atlas";
-inline constexpr const char* kPlaceFilesName = "Halcyra's place files";
+inline constexpr const char* kPlaceFilesName = "Halcyra";
 
 // Program-wide state of the binding.
 struct AtlasBindingState {

@@ -7,6 +7,7 @@
 #include "halcyra/calc/extra_point_files.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -283,6 +284,7 @@ void PointsFileState::LoadFileForEdit(const std::string& path) {
   EditFilePath = path;
   const std::string found = MatchFileNameNoCase(path);
   auto read = PointsFileMode == 1 ? ReadUserPointFile(found) : ReadExtraRingPointFile(found);
+  FileUnread = !read && FileExists(found);
   if (read) SelectedPoints = std::move(*read);
 }
 
@@ -341,7 +343,23 @@ void PointsFileState::LookupAsteroidGlyph(std::size_t k) {
 }
 
 bool PointsFileState::SavePointsFile() {
-  if (WriteUserPointFile(EditFilePath, SelectedPoints)) return false;
+  // A file whose points could not be read is not replaced by this list unless the user says so:
+  // its points would be gone.
+  const std::string target = MatchFileNameNoCase(EditFilePath);
+  if (FileUnread && FileExists(target)) {
+    const int answer = ShowMessage(
+        "The points file " + EditFilePath +
+            " could not be read when it was opened, so its points are not in this list.\r\n\r\n"
+            "Saving replaces everything the file holds with the points listed here. Replace it?",
+        kMbYesNo | kMbIconExclamation | kMbDefButton2, "Halcyra");
+    if (answer != kIdYes) return true;
+  }
+  // A read-only file is made writable first: the saved file is the user's to change again.
+  if (IsReadOnly(target)) ClearReadOnly(target);
+  if (WriteUserPointFile(EditFilePath, SelectedPoints)) {
+    FileUnread = false;
+    return false;
+  }
   ShowMessage("The points file could not be written:\r\n" + EditFilePath, kMbIconStop, "Halcyra");
   return true;
 }

@@ -42,6 +42,9 @@ struct PointsFileState {
   int PointsFileMode = 0;  // 0 extra ring points, 1 user-defined points
   std::vector<UserPointRecord> SelectedPoints;
   std::string EditFilePath;
+  // The file was there but could not be read (its points are not in the list): saving over it is
+  // asked first.
+  bool FileUnread = false;
 
   int Limit() const { return PointsFileMode == 1 ? kMaxUserPoints : kMaxExtraRingPoints; }
   // Reads the file (a missing or unreadable file gives an empty list) and remembers its path.
@@ -51,8 +54,9 @@ struct PointsFileState {
   bool AddPointRecord(UserPointRecord& record);
   // Gives point k (0-based) the asteroid glyph whose number or abbreviation matches its own.
   void LookupAsteroidGlyph(std::size_t k);
-  // Writes the list whole to EditFilePath (a temporary file renamed over the old one). True when
-  // it failed (with a message); the list is unchanged either way.
+  // Writes the list whole to EditFilePath (a temporary file renamed over the old one), as a file
+  // the user may write again even when the old one was read-only. True when it failed (with a
+  // message) or the user kept a file that could not be read; the list is unchanged either way.
   bool SavePointsFile();
 };
 

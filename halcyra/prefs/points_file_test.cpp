@@ -151,8 +151,7 @@ TEST_F(PointsFileTest, TheLimitStopsTheAddingWithOneMessage) {
 TEST_F(PointsFileTest, SavingWritesExactlyTheListAndLoadingReadsExactlyTheFile) {
   PointsFileState state;
   state.PointsFileMode = 0;
-  // A read-only file of 60 points (more than a user-defined points file may hold); a cut-off record
-  // is refused by the reader (see the damaged-files test).
+  // A read-only file of 60 points (more than a user-defined points file may hold).
   std::vector<UserPointRecord> sixty;
   for (int k = 0; k < 60; ++k) sixty.push_back(Fixed(k));
   const std::string path = home() + "ring.pte";

@@ -194,7 +194,7 @@ TEST_F(DamagedFilesSaySoTest, AspectSetsWithoutAVersionAreReadOnlyAtTheOlderForm
   });
 }
 
-TEST_F(DamagedFilesSaySoTest, UserPointFilesWithACutRecordOrALongitudeThatIsNoNumberAreRefused) {
+TEST_F(DamagedFilesSaySoTest, UserPointFilesWithALongitudeThatIsNoNumberAreRefusedAndAStrayEndIsNoRecord) {
   const std::string fine = UserPointsBytes(20.0);
   const char* kWords = "No points have been read from it, and the file has not been changed.";
   const std::vector<DamagedFile> files = {
@@ -202,7 +202,7 @@ TEST_F(DamagedFilesSaySoTest, UserPointFilesWithACutRecordOrALongitudeThatIsNoNu
       {"infinite longitude", "Infinite.ptu", UserPointsBytes(std::numeric_limits<double>::infinity()), true,
        "Damaged File", kWords},
       {"longitude no number", "NaN.ptu", UserPointsBytes(std::nan("")), true, "Damaged File", kWords},
-      {"last record cut off", "Cut.ptu", fine.substr(0, fine.size() - 30), true, "Damaged File", kWords},
+      {"a stray byte after the last record", "Stray.ptu", fine + std::string(1, '\x01'), false, "", ""},
   };
   Check(files, [](const std::string& path) {
     const auto points = ReadUserPointFile(path);

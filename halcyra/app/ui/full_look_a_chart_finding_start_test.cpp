@@ -31,9 +31,9 @@ class FullLookAChartFindingStartTest : public test::ProgramRunTest {
   }
 };
 
-// Find opens with an empty text every time (the earlier texts are in its list); Search All Files
-// opens with the last text it searched for itself, never with Find's.
-TEST_F(FullLookAChartFindingStartTest, FindStartsEmptyAndSearchAllFilesWithItsOwnLastText) {
+// Find and Search All Files open with the most recent search in the box (the earlier texts are in
+// the list); with no search made yet, Find opens empty.
+TEST_F(FullLookAChartFindingStartTest, FindAndSearchAllFilesOpenWithTheMostRecentSearch) {
   ASSERT_TRUE(StartInstalled());
   window_->show();
   SetChartFileChooser([](QWidget*, const std::string& folder, const std::string& proposed) {
@@ -74,15 +74,17 @@ TEST_F(FullLookAChartFindingStartTest, FindStartsEmptyAndSearchAllFilesWithItsOw
   ask("Love", true);
   ask("", false);
   ASSERT_EQ(offered.size(), 5u);
-  for (int i : {0, 1, 3}) {
+  const std::vector<Offer> expected = {{"Find Charts", "", 0},
+                                       {"Find Charts", "Ada", 1},
+                                       {"Search Files for Charts", "Alan", 2},
+                                       {"Find Charts", "Turing", 3},
+                                       {"Search Files for Charts", "Love", 4}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(offered[i].caption, "Find Charts");
-    EXPECT_EQ(offered[i].text, "") << "Find opened with an earlier text";
+    EXPECT_EQ(offered[i].caption, expected[i].caption);
+    EXPECT_EQ(offered[i].text, expected[i].text) << "the box does not show the most recent search";
+    EXPECT_EQ(offered[i].listed, expected[i].listed) << "the earlier texts are not offered in the list";
   }
-  EXPECT_GE(offered[1].listed, 1) << "the earlier texts are not offered in the list";
-  EXPECT_EQ(offered[2].caption, "Search Files for Charts");
-  EXPECT_EQ(offered[2].text, "") << "Search All Files opened with Find's text";
-  EXPECT_EQ(offered[4].text, "Turing") << "Search All Files did not offer its own last text";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/user_input_request.h"
 #include "platform/cp1252.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/foundation/ui/window_services.h"
@@ -561,6 +562,9 @@ void PlaceDatabaseDialog::FindClicked() {
   std::string text;
   if (PlaceDatabaseHooks().find_text) {
     text = PlaceDatabaseHooks().find_text();
+  } else if (HasUserInputRunner()) {
+    text = RunUserInput(this, {"Find Place", "Enter one or more characters to match with a place name.", "",
+                               kInputText});
   } else {
     QInputDialog ask(this);
     ask.setWindowTitle("Find Place");

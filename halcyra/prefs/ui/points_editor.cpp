@@ -380,7 +380,11 @@ void PointsEditorWindow::ShowGlyphLook(const UserPointRecord& r) {
   QString label = Q(font_name.empty() ? FontManagerClass::StdTTFont() : font_name);
   QString style;
   if (!font_name.empty() && font_name != FontManagerClass::StdTTFont()) {
-    if (QFontDatabase::families().contains(Q(font_name))) {
+    if (FontManagerClass::IsVeltraneFont(font_name, true)) {
+      // One of the program's own fonts: drawn in the families the font manager gives it, as the
+      // wheels draw it, and never missing.
+      font.setFamilies(FontManagerClass::FamiliesFor(font_name));
+    } else if (QFontDatabase::families().contains(Q(font_name))) {
       font = QFont(Q(font_name), 14);
     } else {
       font = QFont("Arial", 14);

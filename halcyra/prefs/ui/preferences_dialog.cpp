@@ -756,7 +756,7 @@ QWidget* PreferencesDialog::BuildPlaces() {
   auto* al = new QGridLayout(atlas);
   optAtlas = new QButtonGroup(this);
   // The atlas has one name everywhere: the lookup window's, the settings panel's and this.
-  const char* const captions[] = {"Halcyra's &place files", "Halcyra's &atlas", "Atlas (&Standalone)"};
+  const char* const captions[] = {"&Halcyra", "Halcyra's &atlas", "Atlas (&Standalone)"};
   for (int i = 0; i < 3; ++i) {
     auto* b = Plain(new QRadioButton(captions[i]));
     optAtlas->addButton(b, i);
@@ -792,9 +792,8 @@ QWidget* PreferencesDialog::BuildPlaces() {
   pl->addWidget(btnAddFavPlace, 2, 2);
   pl->addWidget(btnDelPlace, 3, 2);
   pl->addWidget(btnSetDefPlace, 4, 2);
-  pl->addWidget(Plain(new QLabel("Recently Used")), 6, 0);
+  pl->addWidget(Plain(new QLabel("Clear list of recently used places")), 6, 0, 1, 2);
   btnClearPlace = Plain(new QPushButton("Clear"));
-  btnClearPlace->setToolTip("Clear list of recently used places");
   pl->addWidget(btnClearPlace, 6, 2);
   pl->setColumnStretch(1, 1);
   l->addWidget(atlas);

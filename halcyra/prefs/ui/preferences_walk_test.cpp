@@ -97,7 +97,7 @@ TEST_F(PreferencesWalkTest, AUserChangesTheDefaultPlaceAndTheCalculationOptions)
     EXPECT_EQ(d.optAtlas->checkedId(), 1);
     EXPECT_FALSE(d.btnAtlasRefresh->isEnabled());
     d.optAtlas->button(0)->click();
-    EXPECT_EQ(d.lblAtlasInfo->text().toStdString(), "Halcyra's place files");
+    EXPECT_EQ(d.lblAtlasInfo->text().toStdString(), "Halcyra");
     EXPECT_TRUE(d.btnAtlasRefresh->isEnabled());
     SetAtlasModalRunner([](QDialog& dialog) {
       auto& places = dynamic_cast<PlaceDatabaseDialog&>(dialog);

@@ -177,9 +177,9 @@ void UserInput::Prepare(const UserInputRequest& request) {
     default:
       break;
   }
-  // A search starts from the caller's text (the finds start empty, a search of the files from its
-  // own last text); the earlier searches are in the list.
-  const bool listed = InputMode == kInputProgRate || InputMode == kInputDirRate;
+  // The modes with a history show its most recent entry, also over the caller's text; the caller's
+  // text shows when the history is empty.
+  const bool listed = InputMode == kInputSearch || InputMode == kInputProgRate || InputMode == kInputDirRate;
   if (listed && cmbUserText->count() > 0) {
     cmbUserText->setCurrentIndex(0);
   } else {

@@ -104,12 +104,12 @@ TEST_F(UserInputTest, TextModesHandBackTheTextAndTheSearchKeepsItsHistory) {
   });
   EXPECT_EQ(ReadIniString("SearchStrings", "Item1", ""), "Jones");
   EXPECT_EQ(ReadIniString("SearchStrings", "Item2", ""), "Smith");
-  // The box starts with the caller's text and the list offers the most recent search first;
-  // choosing an older one moves it to the front.
-  EXPECT_EQ(Run(kInputSearch, "Preset", [](UserInput& d) { EXPECT_EQ(d.cmbUserText->currentText(), "Preset"); }),
+  // The box shows the most recent search, also over a caller's text, and the list offers it
+  // first; choosing an older one moves it to the front.
+  EXPECT_EQ(Run(kInputSearch, "Preset", [](UserInput& d) { EXPECT_EQ(d.cmbUserText->currentText(), "Jones"); }),
             "");
   EXPECT_EQ(Run(kInputSearch, "", [](UserInput& d) {
-              EXPECT_EQ(d.cmbUserText->currentText(), "");
+              EXPECT_EQ(d.cmbUserText->currentText(), "Jones");
               ASSERT_EQ(d.cmbUserText->count(), 2);
               EXPECT_EQ(d.cmbUserText->itemText(0), "Jones");
               d.cmbUserText->setCurrentIndex(1);

@@ -1,5 +1,5 @@
 #pragma once
-// The one-line window in which a colour scheme's name is typed when it is saved.
+// Asks for the name under which a colour scheme is saved, in the program's one-line input window.
 namespace hy {
 
 // Installs the window as the colour schemes' name asker.
