@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +32,8 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/pagedraw/aspect_filter.h"
+#include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/search/electional_search.h"
 #include "halcyra/search/search_criteria.h"
@@ -170,7 +173,9 @@ ElectionalResultsWindow::ElectionalResultsWindow(QWidget* parent) : QWidget(pare
       ChartPreview().close();
     }
   });
-  connect(chkDial_, &QCheckBox::toggled, this, [this] {
+  // Dials or wheels for the previews and the program's pages while the window is open.
+  connect(chkDial_, &QCheckBox::toggled, this, [this](bool on) {
+    ChartViewWheelType() = on ? 1 : 0;
     if (!chkPreview_->isChecked()) return;
     PreviewCurrent();
     ListView1_->setFocus();
@@ -322,8 +327,8 @@ void ElectionalResultsWindow::PreviewCurrent() {
   const SearchCriteria& criteria = TheElectionalRequest().Criteria;
   const bool radix = criteria.UsesRadix && criteria.RadixSlot > 0 && IsValidSlot(criteria.RadixSlot) &&
                      ChartTable(criteria.RadixSlot).ChartId != 0;
-  const std::string design = chkDial_->isChecked() ? ReadIniString("Halcyra", radix ? "DialFile2" : "DialFile1", "")
-                                                   : ReadIniString("Halcyra", radix ? "WheelFile2" : "WheelFile7", "");
+  const MainSettingsRecord& settings = MainSettings();
+  const std::string design = chkDial_->isChecked() ? settings.DialFile[radix ? 1 : 0] : settings.WheelFile[radix ? 1 : 6];
   if (radix) {
     const std::string extension = ExtensionPart(design);
     const int count = !extension.empty() && extension.back() >= '1' && extension.back() <= '5' ? extension.back() - '0' : 2;
@@ -357,11 +362,23 @@ std::string ElectionalResultsWindow::CopyResultsText() {
   return text;
 }
 
+void ElectionalResultsWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (open_) return;
+  // Opened: the choice of dials follows the program's until the window closes again.
+  open_ = true;
+  kept_wheel_type_ = ChartViewWheelType();
+  const QSignalBlocker block(chkDial_);
+  chkDial_->setChecked(kept_wheel_type_ > 0);
+}
+
 void ElectionalResultsWindow::closeEvent(QCloseEvent* event) {
   if (SearchState().SearchRunning) SearchState().SearchStopRequested = true;
   SaveWindowPlacement(this, kWindowName);
   SaveFormNumber(kWindowName, "Preview", chkPreview_->isChecked() ? 1 : 0, "");
   ClosePreviewWithListWindow(chkPreview_);
+  if (open_) ChartViewWheelType() = kept_wheel_type_;
+  open_ = false;
   event->accept();
 }
 

@@ -46,6 +46,7 @@ class ElectionalResultsWindow : public QWidget {
   QLabel* Status() const { return InfoPanel_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +67,10 @@ class ElectionalResultsWindow : public QWidget {
   // never meets a slot handed out again.
   int preview_slot_ = 0;
   std::string criteria_text_;
+  // Open (shown and not closed since): the program's choice of wheels or dials when it opened,
+  // given back when it closes.
+  bool open_ = false;
+  int kept_wheel_type_ = 0;
 };
 
 ElectionalResultsWindow& ElectionalResults(QWidget* parent = nullptr);

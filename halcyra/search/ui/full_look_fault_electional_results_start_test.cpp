@@ -1,0 +1,98 @@
+// The Electional Search Results window from a fresh start, as a user meets it: Dynamic >
+// Electional Search at London (own settings, fixed zone GMT), the Moon in Taurus searched. Dial
+// draws the previewed row as a dial.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeView>
+
+#include "halcyra/app/ui/electional_search_steps.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/time_searches.h"
+#include "halcyra/chartwindows/ui/chart_preview_window.h"
+#include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/search/electional_search.h"
+#include "halcyra/search/ui/electional_results_window.h"
+#include "halcyra/search/ui/search_dialog.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+class FullLookFaultElectionalResultsStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetSearchYield([] { QCoreApplication::processEvents(); });
+    DestroyElectionalResults();
+    DestroyChartPreview();
+    DestroySearchDialog();
+    ResetSearchState();
+    ChartViewWheelType() = 0;
+    test::ProgramRunTest::TearDown();
+  }
+
+  // The program started, Dynamic > Electional Search with own settings at London (fixed zone
+  // GMT), and the Moon in Taurus added.
+  SearchDialog& OpenWithMoonInTaurus() {
+    EXPECT_TRUE(StartInstalled());
+    window_->Action("mnuElectionalSearch")->trigger();
+    SearchDialog& d = TheSearchDialog();
+    test::ChooseOwnSettingsAtLondon(d, false);
+    QTabBar* tabs = d.Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == "In Sign") tabs->setCurrentIndex(i);
+    for (const auto& [combo, code] : {std::pair{"cmbItem1", 1}, std::pair{"cmbItem2", 2}}) {
+      auto* box = d.findChild<QComboBox*>(combo);
+      const int i = box ? box->findData(code) : -1;
+      EXPECT_GE(i, 0) << combo;
+      if (i < 0) continue;
+      box->setCurrentIndex(i);
+      emit box->activated(i);
+    }
+    d.findChild<QPushButton*>("btnAdd")->click();
+    return d;
+  }
+};
+
+// Preview ticked, a row clicked, Dial ticked: the row's chart is drawn as a dial in the dial design
+// of one chart, and as a wheel again once Dial is cleared. The program's choice of wheels comes
+// back when the window closes.
+TEST_F(FullLookFaultElectionalResultsStartTest, DialDrawsTheRowAsADialWhileTheWindowIsOpen) {
+  SearchDialog& d = OpenWithMoonInTaurus();
+  test::SearchPeriod(d, "1 Jan 2000", "1 Feb 2000");
+  ASSERT_TRUE(ElectionalResultsLoaded());
+  ElectionalResultsWindow& results = ElectionalResults();
+  QTreeView* list = results.List();
+  ASSERT_GE(list->model()->rowCount(), 2);
+  auto* preview = results.findChild<QCheckBox*>("chkPreview");
+  auto* dial = results.findChild<QCheckBox*>("chkDial");
+  ASSERT_TRUE(preview && dial);
+  EXPECT_FALSE(dial->isChecked());
+  preview->click();
+  list->setCurrentIndex(list->model()->index(1, 0));
+  emit list->clicked(list->currentIndex());
+  ASSERT_TRUE(ChartPreviewLoaded());
+  EXPECT_FALSE(ChartPreview().DialShown());
+
+  dial->click();
+  EXPECT_TRUE(ChartPreview().DialShown()) << "design " << ChartPreview().PreviewDesign;
+  EXPECT_EQ(ChartPreview().PreviewDesign, "dial90b");
+  list->setCurrentIndex(list->model()->index(0, 0));
+  emit list->clicked(list->currentIndex());
+  EXPECT_TRUE(ChartPreview().DialShown()) << "another row";
+
+  dial->click();
+  EXPECT_FALSE(ChartPreview().DialShown());
+  dial->click();
+  EXPECT_EQ(ChartViewWheelType(), 1);
+  results.CancelButton()->click();
+  EXPECT_EQ(ChartViewWheelType(), 0) << "the wheels the program showed before";
+}
+
+}  // namespace
+}  // namespace hy
