@@ -233,6 +233,9 @@ void ElectionalResultsWindow::FinishSearch(const std::string& status, const std:
   lblCriteria_->setText(CriteriaDisplayText(criteria_text));
   InfoPanel_->setText(Q(status));
   btnCancel_->setText("&Quit");
+  // The results come to the front at the end, over the search dialog that a press during the run
+  // (or the closing message) left active.
+  BringToFront(this);
   repaint();
 }
 

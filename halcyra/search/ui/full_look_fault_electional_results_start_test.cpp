@@ -1,6 +1,7 @@
 // The Electional Search Results window from a fresh start, as a user meets it: Dynamic >
 // Electional Search at London (own settings, fixed zone GMT), the Moon in Taurus searched. Dial
-// draws the previewed row as a dial.
+// draws the previewed row as a dial; the results stand in front when the search ends, also after
+// Search was pressed again while it ran.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -92,6 +93,29 @@ TEST_F(FullLookFaultElectionalResultsStartTest, DialDrawsTheRowAsADialWhileTheWi
   EXPECT_EQ(ChartViewWheelType(), 1);
   results.CancelButton()->click();
   EXPECT_EQ(ChartViewWheelType(), 0) << "the wheels the program showed before";
+}
+
+// Search pressed again in the dialog while the search runs (the dialog comes up over the results):
+// when the search has ended the results window is the one in front.
+TEST_F(FullLookFaultElectionalResultsStartTest, TheResultsAreInFrontWhenTheSearchEnds) {
+  SearchDialog& d = OpenWithMoonInTaurus();
+  bool pressed = false;
+  SetSearchYield([&] {
+    QCoreApplication::processEvents();
+    if (pressed || !ElectionalResultsLoaded() || !ElectionalResults().isVisible()) return;
+    pressed = true;
+    d.raise();
+    d.activateWindow();
+    QCoreApplication::processEvents();
+    d.findChild<QPushButton*>("btnOK")->click();
+  });
+  test::SearchPeriod(d, "1 Jan 2000", "1 Jan 2002");
+  SetSearchYield([] { QCoreApplication::processEvents(); });
+  ASSERT_TRUE(pressed);
+  ASSERT_TRUE(ElectionalResultsLoaded());
+  EXPECT_EQ(ElectionalResults().CancelButton()->text().toStdString(), "&Quit");
+  EXPECT_TRUE(test::WaitFor([] { return QApplication::activeWindow() == &ElectionalResults(); }))
+      << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "");
 }
 
 }  // namespace

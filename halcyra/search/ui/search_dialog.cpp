@@ -1560,7 +1560,11 @@ bool SearchDialog::SaveToFile(const std::string& path) {
 
 void SearchDialog::Search() {
   SearchStateRecord& state = SearchState();
-  if (state.SearchRunning) return;  // one search at a time
+  if (state.SearchRunning) {
+    // One search at a time: a second press shows the running electional search's results.
+    if (SearchMode() == 1 && ElectionalResultsLoaded()) BringToFront(&ElectionalResults());
+    return;
+  }
   SearchCriteria& criteria = state.Criteria;
   if (criteria.Count() == 0) Add();
   const std::string& shown = criterion_text_;
