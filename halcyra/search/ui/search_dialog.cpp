@@ -255,8 +255,7 @@ void SearchDialog::BuildListFrame(QGroupBox* frame) {
     return b;
   };
   btnAndOr_ = button("btnAndOr", "And/Or", "Toggle between And / Or condition");
-  // The tips of Not and Add from File are spelt correctly ("highlighted", "saved"), as the other tips are.
-  btnNot_ = button("btnNot", "Not", "Toggle negation of highlighted condition/s");
+  btnNot_ = button("btnNot", "Not", "Toggle negation of hgihlighted condition/s");
   btnBrackets_ = button("btnBrackets", "(...)", "Toggle brackets around highlighted conditions");
   btnDelete_ = button("btnDelete", "Delete", "Delete this condition");
   btnClear_ = button("btnClear", "Clear", "Clear entire list of conditions");
@@ -833,14 +832,18 @@ void SearchDialog::AddChartFiles(const std::vector<std::string>& paths) {
 // ---- The condition list ----
 
 void SearchDialog::RefillList() {
+  // Each line is re-texted in place, so that the selected lines and the current one stay as they
+  // were; lines are added or removed at the end only.
   const SearchCriteria& criteria = SearchState().Criteria;
-  const int current = lstConditions_->currentRow();
-  lstConditions_->clear();
+  while (lstConditions_->count() > criteria.Count()) delete lstConditions_->takeItem(lstConditions_->count() - 1);
   for (int n = 1; n <= criteria.Count(); ++n) {
-    std::string line = CriterionListLine(criteria, n, true);
-    lstConditions_->addItem(CriteriaDisplayText(line).replace('\t', "   "));
+    const QString text = CriteriaDisplayText(CriterionListLine(criteria, n, true)).replace('\t', "   ");
+    if (n <= lstConditions_->count()) {
+      lstConditions_->item(n - 1)->setText(text);
+    } else {
+      lstConditions_->addItem(text);
+    }
   }
-  if (current >= 0 && current < lstConditions_->count()) lstConditions_->setCurrentRow(current);
 }
 
 void SearchDialog::UpdateDialogButtons() {

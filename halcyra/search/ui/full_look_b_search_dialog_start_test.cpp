@@ -1,0 +1,118 @@
+// The search dialog from a fresh start, as a user meets it: And/Or and Not keep the selected lines.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "halcyra/app/ui/electional_search_steps.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/search/eclipse_columns.h"
+#include "halcyra/search/eclipse_report.h"
+#include "halcyra/search/eclipse_set.h"
+#include "halcyra/search/electional_search.h"
+#include "halcyra/search/search_criteria.h"
+#include "halcyra/search/ui/eclipse_report_view.h"
+#include "halcyra/search/ui/find_eclipses_window.h"
+#include "halcyra/search/ui/search_dialog.h"
+#include "tests/activate_window.h"
+#include "tests/modal_box_backend.h"
+#include "tests/wait_for.h"
+
+namespace hy {
+namespace {
+
+class FullLookBSearchDialogStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    if (EclFindExists()) delete &EclFind();
+    DestroySearchDialog();
+    SetSearchDialogFileChoosers({});
+    ResetSearchState();
+    test::ProgramRunTest::TearDown();
+  }
+  SearchDialog& Open(const char* command) {
+    EXPECT_TRUE(StartInstalled());
+    window_->Action(command)->trigger();
+    return TheSearchDialog();
+  }
+  static void ChooseTab(SearchDialog& d, const char* caption) {
+    QTabBar* tabs = d.Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == caption) tabs->setCurrentIndex(i);
+    ASSERT_EQ(tabs->tabText(tabs->currentIndex()), caption);
+  }
+  static void AddInSign(SearchDialog& d, int point, int sign) {
+    ChooseTab(d, "In Sign");
+    for (const auto& [combo, code] : {std::pair{"cmbItem1", point}, std::pair{"cmbItem2", sign}}) {
+      auto* box = d.findChild<QComboBox*>(combo);
+      const int i = box->findData(code);
+      ASSERT_GE(i, 0) << combo << " " << code;
+      box->setCurrentIndex(i);
+      emit box->activated(i);
+    }
+    d.findChild<QPushButton*>("btnAdd")->click();
+  }
+  // A click as a hand gives it: the press, what it set off, then the release.
+  static void HandClick(QWidget* control) {
+    ASSERT_NE(control, nullptr);
+    QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    test::RunQueued();
+    QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+  }
+};
+
+// Three conditions, all selected: And/Or turns the joiners of the second and third and leaves the
+// three selected, so that Not then negates all three and a second Not undoes it.
+TEST_F(FullLookBSearchDialogStartTest, AndOrAndNotKeepTheSelectedLines) {
+  SearchDialog& d = Open("mnuChartSearch");
+  for (int sign : {1, 2, 3}) ASSERT_NO_FATAL_FAILURE(AddInSign(d, 1, sign));
+  QListWidget* list = d.Conditions();
+  ASSERT_EQ(list->count(), 3);
+  list->selectAll();
+  auto selected = [list] {
+    int n = 0;
+    for (int i = 0; i < list->count(); ++i) n += list->item(i)->isSelected();
+    return n;
+  };
+  auto negated = [] {
+    int n = 0;
+    for (const SearchCriterion& k : SearchState().Criteria.Items) n += k.Negate ? 1 : 0;
+    return n;
+  };
+  auto* and_or = d.findChild<QPushButton*>("btnAndOr");
+  auto* negate = d.findChild<QPushButton*>("btnNot");
+  EXPECT_EQ(negate->toolTip().toStdString(), "Toggle negation of hgihlighted condition/s");
+  and_or->click();
+  EXPECT_TRUE(list->item(0)->text().startsWith("FIND"));
+  EXPECT_TRUE(list->item(1)->text().startsWith("OR")) << list->item(1)->text().toStdString();
+  EXPECT_TRUE(list->item(2)->text().startsWith("OR"));
+  EXPECT_EQ(selected(), 3) << "after And/Or";
+  negate->click();
+  EXPECT_EQ(negated(), 3);
+  EXPECT_EQ(selected(), 3) << "after Not";
+  negate->click();
+  EXPECT_EQ(negated(), 0);
+}
+
+}  // namespace
+}  // namespace hy
