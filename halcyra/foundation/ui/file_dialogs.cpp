@@ -75,7 +75,7 @@ std::string FirstFilterExtension(const std::string& filter) {
 
 std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& folder,
                             const std::string& name, const std::string& filters, std::string* chosen_filter,
-                            bool confirm_overwrite) {
+                            bool confirm_overwrite, bool add_extension) {
   // A bare name would otherwise land in whatever folder the program was started from.
   const bool own_folder = name.find('/') != std::string::npos;
   const std::string start_folder = own_folder ? FolderPart(name) : folder;
@@ -88,8 +88,8 @@ std::string AskSaveFileName(QWidget* parent, const std::string& caption, const s
   if (chosen_filter && !chosen_filter->empty()) dialog.selectNameFilter(QString::fromStdString(*chosen_filter));
   // The dialog adds the default suffix before it asks about overwriting, so the question names
   // the file that will really be written.
-  const auto take_suffix = [&dialog](const QString& filter) {
-    dialog.setDefaultSuffix(QString::fromStdString(FirstFilterExtension(filter.toStdString())));
+  const auto take_suffix = [&dialog, add_extension](const QString& filter) {
+    if (add_extension) dialog.setDefaultSuffix(QString::fromStdString(FirstFilterExtension(filter.toStdString())));
   };
   take_suffix(dialog.selectedNameFilter());
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, take_suffix);

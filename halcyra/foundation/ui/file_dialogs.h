@@ -21,11 +21,12 @@ bool SelectBackgroundGraphic(QWidget* parent, std::string& file_name, bool more_
 // A save dialog titled `caption`, starting in `folder` with `name` proposed (a `name` with a
 // folder of its own starts there instead). `filters` are Qt name filters joined by ";;"; a name
 // typed without an extension takes the first extension of the filter chosen when the dialog
-// closes. `chosen_filter`, when given, names the filter to start with and receives the one chosen.
-// The chosen path, or empty on Cancel.
+// closes, unless `add_extension` is false: then it is used as typed. `chosen_filter`, when given,
+// names the filter to start with and receives the one chosen. The chosen path, or empty on Cancel.
 std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& folder,
                             const std::string& name, const std::string& filters,
-                            std::string* chosen_filter = nullptr, bool confirm_overwrite = true);
+                            std::string* chosen_filter = nullptr, bool confirm_overwrite = true,
+                            bool add_extension = true);
 
 // The first extension a name filter offers ("Text (*.txt *.asc)" gives "txt"); empty for "*".
 std::string FirstFilterExtension(const std::string& filter);

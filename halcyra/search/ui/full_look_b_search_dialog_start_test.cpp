@@ -1,4 +1,5 @@
-// The search dialog from a fresh start, as a user meets it: And/Or and Not keep the selected lines.
+// The search dialog from a fresh start, as a user meets it: And/Or and Not keep the selected lines;
+// a criteria file name typed without extension is used as typed.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -112,6 +113,29 @@ TEST_F(FullLookBSearchDialogStartTest, AndOrAndNotKeepTheSelectedLines) {
   EXPECT_EQ(selected(), 3) << "after Not";
   negate->click();
   EXPECT_EQ(negated(), 0);
+}
+
+// Save to File... with "rvcrit" typed: the file written is "rvcrit", as typed.
+TEST_F(FullLookBSearchDialogStartTest, ACriteriaFileNameTypedWithoutExtensionIsUsedAsTyped) {
+  SearchDialog& d = Open("mnuChartSearch");
+  ASSERT_NO_FATAL_FAILURE(AddInSign(d, 1, 2));
+  bool answered = false;
+  test::WhenReady(
+      [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        return dialog && dialog->objectName() == "SaveFileDialog";
+      },
+      [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        dialog->selectFile("rvcrit");
+        answered = true;
+        static_cast<QDialog*>(dialog)->accept();
+      });
+  d.findChild<QPushButton*>("btnCritSave")->click();
+  ASSERT_TRUE(answered);
+  const std::string folder = FolderPath(kFolderSettings);
+  EXPECT_TRUE(FileExists(folder + "rvcrit"));
+  EXPECT_FALSE(FileExists(folder + "rvcrit.HYcri"));
 }
 
 }  // namespace

@@ -294,7 +294,9 @@ void SearchDialog::BuildListFrame(QGroupBox* frame) {
     if (Choosers().criteria_file) {
       path = Choosers().criteria_file(this, folder, true);
     } else {
-      path = AskSaveFileName(this, "Select Criteria File...", folder, "", "Search Criteria (*.HYcri)");
+      // A name typed without an extension is used as typed.
+      path = AskSaveFileName(this, "Select Criteria File...", folder, "", "Search Criteria (*.HYcri)", nullptr, true,
+                             false);
     }
     if (!path.empty()) SaveToFile(path);
   });
