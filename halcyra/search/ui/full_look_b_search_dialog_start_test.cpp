@@ -1,5 +1,6 @@
 // The search dialog from a fresh start, as a user meets it: And/Or and Not keep the selected lines;
-// a criteria file name typed without extension is used as typed.
+// a criteria file name typed without extension is used as typed; the settings summary waits for
+// the settings dialog.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -136,6 +137,18 @@ TEST_F(FullLookBSearchDialogStartTest, ACriteriaFileNameTypedWithoutExtensionIsU
   const std::string folder = FolderPath(kFolderSettings);
   EXPECT_TRUE(FileExists(folder + "rvcrit"));
   EXPECT_FALSE(FileExists(folder + "rvcrit.HYcri"));
+}
+
+// Electional Search with no calculated chart: the summary of the search settings is empty until
+// the settings dialog has been used.
+TEST_F(FullLookBSearchDialogStartTest, TheSettingsSummaryWaitsForTheSettingsDialog) {
+  SearchDialog& d = Open("mnuElectionalSearch");
+  ASSERT_TRUE(ChartList().ListChartIds.empty());
+  auto* summary = d.findChild<QLabel*>("lblLocation");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->text().toStdString(), "");
+  test::ChooseOwnSettingsAtLondon(d, false);
+  EXPECT_NE(summary->text().toStdString().find("London, England"), std::string::npos) << summary->text().toStdString();
 }
 
 }  // namespace

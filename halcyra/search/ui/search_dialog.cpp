@@ -684,8 +684,9 @@ void SearchDialog::ApplyMode() {
     ChooseFileOption(file_option_);
   } else {
     SearchSettings& s = TheElectionalRequest().Settings;
+    // The summary is written by the settings dialog and by a choice of radix chart: with no
+    // calculated chart it stays empty until the settings dialog has been used.
     if (s.Coords == 0 || !s.UserSelectedSettings) ResetSearchSettings(s);
-    ShowSettingsSummary();
   }
   RebuildBaseCharts();
   if (layout_done_) LayoutConditionEditor(current_kind_);
