@@ -1,6 +1,6 @@
 // The search dialog from a fresh start, as a user meets it: And/Or and Not keep the selected lines;
 // a criteria file name typed without extension is used as typed; the settings summary waits for
-// the settings dialog.
+// the settings dialog; the radix option stands under the rows in use.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -149,6 +149,42 @@ TEST_F(FullLookBSearchDialogStartTest, TheSettingsSummaryWaitsForTheSettingsDial
   EXPECT_EQ(summary->text().toStdString(), "");
   test::ChooseOwnSettingsAtLondon(d, false);
   EXPECT_NE(summary->text().toStdString().find("London, England"), std::string::npos) << summary->text().toStdString();
+}
+
+// Electional Search: the radix option ("of Transiting Chart" / "of Radix Chart") stands at the
+// left of the list frame under its last row in use (row 3, row 2 for a house), and at the left of
+// the midpoint frame under the second pair.
+TEST_F(FullLookBSearchDialogStartTest, TheRadixOptionStandsUnderTheRowsInUse) {
+  SearchDialog& d = Open("mnuElectionalSearch");
+  auto* radix = d.findChild<QGroupBox*>("FrameRadixOption");
+  ASSERT_NE(radix, nullptr);
+  const struct {
+    const char* tab;
+    const char* frame;  // the frame it stands in
+    const char* above;  // the control it stands under
+  } cases[] = {
+      {"In Aspect", "FrameLists", "cmbItem3"},
+      {"In Phase", "FrameLists", "cmbItem3"},
+      {"In House", "FrameLists", "cmbItem2"},
+      {"Midpoint", "FrameMPs", "lblMP2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ASSERT_NO_FATAL_FAILURE(ChooseTab(d, c.tab));
+    test::RunQueued();
+    auto* frame = d.findChild<QWidget*>(c.frame);
+    auto* above = d.findChild<QWidget*>(c.above);
+    ASSERT_TRUE(frame && above);
+    ASSERT_TRUE(radix->isVisible());
+    const QRect at(radix->mapTo(&d, QPoint(0, 0)), radix->size());
+    const QRect in(frame->mapTo(&d, QPoint(0, 0)), frame->size());
+    const QRect row(above->mapTo(&d, QPoint(0, 0)), above->size());
+    EXPECT_GE(at.left(), in.left());
+    EXPECT_LE(at.left(), in.left() + 20) << "at the frame's left edge";
+    EXPECT_GT(at.top(), row.bottom()) << "under the row";
+    EXPECT_LE(at.top(), row.bottom() + 20) << "right under the row";
+    EXPECT_TRUE(in.contains(at)) << "within the frame";
+  }
 }
 
 }  // namespace

@@ -345,12 +345,14 @@ void SearchDialog::BuildEditor(QGroupBox* frame) {
   lists_grid_->addWidget(cmbItem3_, 2, 1);
   lists_grid_->addWidget(txtItem_, 3, 1);
   lists_grid_->setColumnStretch(1, 1);
-  lists_grid_->setRowStretch(4, 1);
+  // Row 5 holds the radix option in the electional search.
+  lists_grid_->setRowStretch(5, 1);
   body->addWidget(FrameLists_, 3);
 
   FrameMPs_ = new QGroupBox(frame);
   FrameMPs_->setObjectName("FrameMPs");
   auto* mp = new QGridLayout(FrameMPs_);
+  mp_grid_ = mp;
   mp->addWidget(new QLabel("Point or Midpoint", FrameMPs_), 0, 0, 1, 3);
   lblMP1_ = new QLabel(FrameMPs_);
   lblMP1_->setObjectName("lblMP1");
@@ -375,8 +377,9 @@ void SearchDialog::BuildEditor(QGroupBox* frame) {
   cmbItemMP_->setObjectName("cmbItemMP");
   ApplyControlFont(cmbItemMP_);
   cmbItemMP_->hide();
-  mp->addWidget(cmbItemMP_, 4, 0, 1, 3);
-  mp->addWidget(new QLabel("Using Modulus / Orb", FrameMPs_), 5, 0, 1, 3);
+  // Row 4 holds the radix option in the electional search.
+  mp->addWidget(cmbItemMP_, 5, 0, 1, 3);
+  mp->addWidget(new QLabel("Using Modulus / Orb", FrameMPs_), 6, 0, 1, 3);
   auto* mod_row = new QHBoxLayout;
   cmbItemMPMod_ = new QComboBox(FrameMPs_);
   cmbItemMPMod_->setObjectName("cmbItemMPMod");
@@ -386,9 +389,9 @@ void SearchDialog::BuildEditor(QGroupBox* frame) {
   cmbItemMPOrb_->setEditable(true);
   mod_row->addWidget(cmbItemMPMod_);
   mod_row->addWidget(cmbItemMPOrb_);
-  mp->addLayout(mod_row, 6, 0, 1, 3);
+  mp->addLayout(mod_row, 7, 0, 1, 3);
   mp->setColumnStretch(0, 1);
-  mp->setRowStretch(7, 1);
+  mp->setRowStretch(8, 1);
   body->addWidget(FrameMPs_, 3);
 
   auto* side = new QVBoxLayout;
@@ -423,7 +426,8 @@ void SearchDialog::BuildEditor(QGroupBox* frame) {
     radix->addWidget(optRadix_[i]);
     connect(optRadix_[i], &QRadioButton::clicked, this, [this] { UpdateConditionPreview(); });
   }
-  side->addWidget(FrameRadixOption_);
+  lists_grid_->addWidget(FrameRadixOption_, 4, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+  FrameRadixOption_->hide();
   btnPatterns_ = new QPushButton("View Patterns...", frame);
   btnPatterns_->setObjectName("btnPatterns");
   side->addWidget(btnPatterns_);
@@ -1170,6 +1174,15 @@ void SearchDialog::LayoutConditionEditor(int kind) {
     FillPoints(cmbItemMP_, -1, true, kMaxPoints);
   }
   if (electional && (kind == kAspectBetween || kind == kInPhase || kind == kInHouse || kind == kMidpointModulus)) {
+    // At the left edge of the list frame (of the midpoint frame for a midpoint), under its last row
+    // in use: row 3, row 2 for a house, the second pair for a midpoint.
+    if (QLayout* holder = FrameRadixOption_->parentWidget() ? FrameRadixOption_->parentWidget()->layout() : nullptr)
+      holder->removeWidget(FrameRadixOption_);
+    if (kind == kMidpointModulus) {
+      mp_grid_->addWidget(FrameRadixOption_, 4, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+    } else {
+      lists_grid_->addWidget(FrameRadixOption_, 4, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    }
     FrameRadixOption_->show();
   }
   layout_done_ = true;

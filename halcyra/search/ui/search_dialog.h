@@ -126,6 +126,7 @@ class SearchDialog : public QWidget {
   QCheckBox* chkAdvanced_ = nullptr;
   QGroupBox* FrameLists_ = nullptr;
   QGridLayout* lists_grid_ = nullptr;
+  QGridLayout* mp_grid_ = nullptr;
   QLabel* lblItem_[5] = {};
   QComboBox* cmbItem1_ = nullptr;
   QComboBox* cmbItem2_ = nullptr;
