@@ -1,6 +1,7 @@
-// The search dialog from a fresh start, as a user meets it: And/Or and Not keep the selected lines;
-// a criteria file name typed without extension is used as typed; the settings summary waits for
-// the settings dialog; the radix option stands under the rows in use.
+// The search dialog and its settings dialog from a fresh start, as a user meets them: And/Or and
+// Not keep the selected lines; a criteria file name typed without extension is used as typed; the
+// settings summary waits for the settings dialog; the radix option stands under the rows in use;
+// a bad zone stops OK with the focus in it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -185,6 +186,38 @@ TEST_F(FullLookBSearchDialogStartTest, TheRadixOptionStandsUnderTheRowsInUse) {
     EXPECT_LE(at.top(), row.bottom() + 20) << "right under the row";
     EXPECT_TRUE(in.contains(at)) << "within the frame";
   }
+}
+
+// Own settings, "XYZ" typed in Time Zone, OK clicked: "Error in Time Zone" once, the dialog
+// stays, and the focus is in Time Zone with its text selected.
+TEST_F(FullLookBSearchDialogStartTest, ABadZoneStopsOkWithTheFocusInIt) {
+  auto backend = std::make_unique<test::ModalBoxBackend>();
+  test::ModalBoxBackend* modal = backend.get();
+  SetMessageBackend(std::move(backend));
+  SearchDialog& d = Open("mnuElectionalSearch");
+  bool checked = false;
+  SetAtlasModalRunner([&](QDialog& settings) {
+    test::Activate(settings);
+    settings.findChild<QRadioButton*>("optBaseSettings1")->click();
+    auto* zone = settings.findChild<QLineEdit*>("TimezoneEntry");
+    HandClick(zone);
+    EXPECT_TRUE(test::WaitFor([zone] { return zone->hasFocus(); }));
+    zone->selectAll();
+    QTest::keyClicks(zone, "XYZ");
+    HandClick(settings.findChild<QPushButton*>("btnOK"));
+    EXPECT_TRUE(test::WaitFor([&] { return !modal->shown.empty(); }));
+    test::RunQueued();
+    checked = true;
+    EXPECT_EQ(modal->shown.size(), 1u);
+    EXPECT_TRUE(settings.isVisible());
+    EXPECT_TRUE(test::WaitFor([zone] { return zone->hasFocus(); })) << "the focus is not in Time Zone";
+    EXPECT_EQ(zone->selectedText().toStdString(), "XYZ");
+    settings.reject();
+    return settings.result();
+  });
+  d.findChild<QPushButton*>("btnSettings")->click();
+  SetAtlasModalRunner({});
+  EXPECT_TRUE(checked);
 }
 
 }  // namespace

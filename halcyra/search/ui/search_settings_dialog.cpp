@@ -171,8 +171,10 @@ SearchSettingsDialog::SearchSettingsDialog(SearchSettings& settings, QWidget* pa
     if (AsciiUpper(TrimBlanks(S(TimezoneEntry_->text())).substr(0, 3)) == "LMT") ZoneLeft();
     return true;
   });
-  FieldLeave::Watch(TimezoneEntry_, [this](QWidget* to) {
-    if (!HasTag(to, {"Cancel", "Zone", "Place"})) ZoneLeft();
+  // A bad zone on the way to OK is OK's own first check failing: the focus goes back to the zone.
+  FieldLeave::Watch(TimezoneEntry_, [this, ok](QWidget* to) {
+    if (HasTag(to, {"Cancel", "Zone", "Place"})) return;
+    if (!ZoneLeft() && to == ok) FieldLeave::TakeFocusBack(TimezoneEntry_, to);
   });
   // Tab goes from the place to its country, as in the chart entry: the look-up waits until the
   // pair has been typed. The buttons beside the fields come after them.
@@ -223,20 +225,21 @@ void SearchSettingsDialog::ChooseOption(int option) {
   }
 }
 
-void SearchSettingsDialog::ZoneLeft() {
+bool SearchSettingsDialog::ZoneLeft() {
   const std::string t = TrimBlanks(S(TimezoneEntry_->text()));
   if (AsciiUpper(t.substr(0, 3)) == "LMT") {
     double longitude = 0;
     bool failed = false;
     ParseLongitude(S(Longitude_->text()), longitude, failed);
     if (!failed) TimezoneEntry_->setText(Q(LmtZoneText(longitude)));
-    return;
+    return true;
   }
   float hours = 0;
   std::string abbreviation;
   bool failed = false;
   ParseZone(t, hours, abbreviation, failed, true);
   if (!failed) TimezoneEntry_->setText(Q(TrimBlanks(abbreviation + " " + FormatZoneOffset(hours))));
+  return !failed;
 }
 
 bool SearchSettingsDialog::Accept() {

@@ -25,8 +25,9 @@ class SearchSettingsDialog : public QDialog {
   bool Accept();
   // The option buttons: 0 the program defaults, 1 the user's own.
   void ChooseOption(int option);
-  // Leaving the zone box: "LMT" takes the longitude's local mean time, other texts are parsed.
-  void ZoneLeft();
+  // Leaving the zone box: "LMT" takes the longitude's local mean time, other texts are parsed;
+  // false when the zone typed cannot be read (the parser has said so).
+  bool ZoneLeft();
 
   QLineEdit* ZoneBox() const { return TimezoneEntry_; }
   QLineEdit* LongitudeBox() const { return Longitude_; }
