@@ -439,12 +439,23 @@ void AnimationWindow::PrepareWheels() {
   float zone = zone_;
   std::string name;
   PrepareAnimCharts(start, zone, name, has_start);
-  if (has_start && !name.empty()) {
+  if (has_start) {
     moment_ = start;
-    chart_name_ = name;
-  } else if (has_start) {
-    moment_ = start;
-    chart_name_ = AnimChartNameOf(moment_);
+    // Auto DST gives the moving wheel the zone in force at the window's clock time. The chart the
+    // animation starts from is an instant: its clock time is read again in the zone in force then,
+    // else a chart kept in standard time on a summer day would start an hour before it.
+    if (chk_auto_dst_->isChecked()) {
+      const ChartDetails& at = AnimCharts()[0].Record.Details;
+      const ZoneRecord in_force = ZoneInForce(start, at);
+      if (in_force.ZoneHours != zone) {
+        const DateTimeRecord same_instant =
+            StepMoment(start, kStepHours, static_cast<double>(zone - in_force.ZoneHours));
+        // Beside a change of zone the clock time read anew may fall on the other side of it: the
+        // chart's moment then stays as it was kept.
+        if (ZoneInForce(same_instant, at).ZoneHours == in_force.ZoneHours) moment_ = same_instant;
+      }
+    }
+    chart_name_ = name.empty() ? AnimChartNameOf(moment_) : name;
   } else {
     // The same instant (the present the window took, or the moment it showed) in the zone of the
     // charts now animated: read in the old zone's clock it would be another instant.

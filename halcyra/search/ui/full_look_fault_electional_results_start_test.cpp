@@ -1,7 +1,7 @@
 // The Electional Search Results window from a fresh start, as a user meets it: Dynamic >
 // Electional Search at London (own settings, fixed zone GMT), the Moon in Taurus searched. Dial
 // draws the previewed row as a dial; the results stand in front when the search ends, also after
-// Search was pressed again while it ran.
+// Search was pressed again while it ran; Animate starts at the row's own instant.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +15,8 @@
 #include "halcyra/app/ui/electional_search_steps.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/time_searches.h"
+#include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/search/electional_search.h"
@@ -31,6 +33,8 @@ class FullLookFaultElectionalResultsStartTest : public test::ProgramRunTest {
     SetSearchYield([] { QCoreApplication::processEvents(); });
     DestroyElectionalResults();
     DestroyChartPreview();
+    DestroyAnimationWindow();
+    ClearAnimCharts();
     DestroySearchDialog();
     ResetSearchState();
     ChartViewWheelType() = 0;
@@ -116,6 +120,30 @@ TEST_F(FullLookFaultElectionalResultsStartTest, TheResultsAreInFrontWhenTheSearc
   EXPECT_EQ(ElectionalResults().CancelButton()->text().toStdString(), "&Quit");
   EXPECT_TRUE(test::WaitFor([] { return QApplication::activeWindow() == &ElectionalResults(); }))
       << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "");
+}
+
+// The row "Enters 24 Jul 2000 7:43:39 am GMT +0:00" (a fixed zone), Animate... with the animation's
+// Auto DST ticked: the animation starts at that instant, shown in the summer time then in force
+// (8:43:39 am BST), not an hour earlier at 7:43:39 am BST.
+TEST_F(FullLookFaultElectionalResultsStartTest, AnimateStartsAtTheRowsInstant) {
+  SearchDialog& d = OpenWithMoonInTaurus();
+  test::SearchPeriod(d, "1 Jul 2000", "1 Aug 2000");
+  ASSERT_TRUE(ElectionalResultsLoaded());
+  ElectionalResultsWindow& results = ElectionalResults();
+  QTreeView* list = results.List();
+  ASSERT_GE(list->model()->rowCount(), 1);
+  ASSERT_EQ(list->model()->index(0, 2).data().toString().toStdString(), "7:43:39 am");
+  ASSERT_EQ(list->model()->index(0, 3).data().toString().toStdString(), "GMT +0:00");
+  list->setCurrentIndex(list->model()->index(0, 0));
+  results.findChild<QPushButton*>("btnAnimate")->click();
+  ASSERT_TRUE(AnimationWindowExists());
+  AnimationWindow& animation = AnimationWindowInstance();
+  ASSERT_TRUE(animation.findChild<QCheckBox*>("chkAutoDST")->isChecked());
+  const DateTimeRecord universal = StepMoment(animation.Moment(), kStepHours, animation.Zone());
+  EXPECT_EQ(universal, (DateTimeRecord{2000, 7, 24, 7, 43, 39}))
+      << static_cast<int>(animation.Moment().Hour) << ":" << static_cast<int>(animation.Moment().Minute) << " zone "
+      << animation.Zone();
+  EXPECT_FLOAT_EQ(animation.Zone(), -1.0f) << "British summer time";
 }
 
 }  // namespace
