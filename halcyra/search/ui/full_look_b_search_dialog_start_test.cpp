@@ -132,6 +132,11 @@ TEST_F(FullLookBSearchDialogStartTest, ACriteriaFileNameTypedWithoutExtensionIsU
         dialog->selectFile("rvcrit");
         answered = true;
         static_cast<QDialog*>(dialog)->accept();
+      },
+      test::kWaitBoundMs,
+      [] {
+        // Whatever came instead is closed, so that the test fails rather than waits on it.
+        if (QWidget* other = QApplication::activeModalWidget()) other->close();
       });
   d.findChild<QPushButton*>("btnCritSave")->click();
   ASSERT_TRUE(answered);
