@@ -9,6 +9,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "listorel/ui/main_form.h"
 #include "platform/ui/qt_message_backend.h"
+#include "platform/ui/modal_kept_shown.h"
 #include "platform/ui/screen_fit.h"
 #include "platform/ui/typed_text_guard.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   hy::SetMessageBackend(std::make_unique<hy::QtMessageBackend>());
   hy::InstallWindowFit();
   hy::InstallWindowHandOver();
+  hy::InstallModalKeptShown();
   hy::InstallTypedTextGuard();
   hy::InitFolders(0);
   hy::SetMainSettingsPathFromCommandLine("");  // the main program's settings file, as the other editors

@@ -27,6 +27,7 @@
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/ui/qt_message_backend.h"
+#include "platform/ui/modal_kept_shown.h"
 #include "platform/ui/screen_fit.h"
 #include "platform/ui/typed_text_guard.h"
 
@@ -80,6 +81,7 @@ int Main(int argc, char** argv, const EditorStart& start) {
   SetMessageBackend(std::make_unique<QtMessageBackend>());
   InstallWindowFit();
   InstallWindowHandOver();
+  InstallModalKeptShown();
   InstallTypedTextGuard();
   InitEditorGlobals(start.HelpPage);
   if (start.SingleInstance && !ConfirmSingleInstance(start.Title, Lower(start.Title) + ".lock")) return 0;

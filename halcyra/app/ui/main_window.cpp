@@ -112,6 +112,7 @@
 #include "platform/profile.h"
 #include "platform/ui/window_message_owner.h"
 #include "platform/ui/screen_fit.h"
+#include "platform/ui/modal_kept_shown.h"
 #include "platform/ui/window_remap.h"
 #include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/wheel/font_manager.h"
@@ -413,6 +414,8 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   InstallWindowHandOver();
   // A window shown again after it was hidden comes up mapped, however soon after.
   InstallWindowRemap();
+  // A message box or dialog that blocks the program is never left minimised.
+  InstallModalKeptShown();
   // Each change of the recent pages shows in the View menu and is kept at once, so that the list
   // survives a run that does not end normally.
   SetRecentPageMenuFunction([this](int item, const std::string& caption) {

@@ -1161,7 +1161,7 @@ void AnimationWindow::SaveSettings() {
   SaveAnimationSettings(s);
 }
 
-void AnimationWindow::Quit() {
+void AnimationWindow::Quit(bool bring_main_forward) {
   update_timer_->stop();
   SaveSettings();
   SaveWindowPlacement(this, "frmAnimate");
@@ -1170,7 +1170,7 @@ void AnimationWindow::Quit() {
   // The main window comes back in front, restored when it was minimized (maximized again if it was
   // maximized), but not while the program ends.
   MainWindowBase* main = MainMenu();
-  if (!main || QApplication::closingDown()) return;
+  if (!bring_main_forward || !main || QApplication::closingDown()) return;
   if (main->isMinimized()) main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
   main->show();
   main->raise();
@@ -1195,11 +1195,13 @@ bool AnimationWindowExists() { return static_cast<bool>(Instance()); }
 void DestroyAnimationWindow() { Instance().reset(); }
 
 void RunAnimateCommand(MainWindowBase* window, const std::string& item) {
-  // The clock and the animated wheels start in a window of their own: an open one closes first.
+  // The clock and the animated wheels start in a window of their own: an open one closes first,
+  // leaving the other windows where they stand (a results window the command came from stays above
+  // the main window).
   const bool starts_anew = item == "AstroClock" || item == "Animate1" || item == "Animate2" || item == "Animate3" ||
                            item == "Animate4" || item == "Animate5";
   if (starts_anew && AnimationWindowExists() && AnimationWindowInstance().isVisible()) {
-    AnimationWindowInstance().Quit();
+    AnimationWindowInstance().Quit(false);
   }
   if (item == "AstroClock") {
     AnimationWindowInstance().ShowClock(AnimationPageFor(1));

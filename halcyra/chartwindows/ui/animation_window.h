@@ -112,7 +112,9 @@ class AnimationWindow : public QWidget {
   int FramesDrawn() const { return frames_; }
   QTimer* UpdateTimer() const { return update_timer_; }
   QWidget* Picture() const;
-  void Quit();
+  // Closes the window and brings the main window back in front; closed only to start anew
+  // (`bring_main_forward` false), the windows the user left above the main window stay there.
+  void Quit(bool bring_main_forward = true);
 
   // A right click on the page: over a page object, the options menu offers "Properties of <type>...",
   // over a half grid "&Grid Settings" too.
