@@ -357,7 +357,7 @@ void AnimationWindow::BuildControls() {
   auto* quit = new QPushButton("&Quit", panel);
   quit->setObjectName("btnQuit");
   v->addWidget(quit);
-  connect(quit, &QPushButton::clicked, this, &AnimationWindow::Quit);
+  connect(quit, &QPushButton::clicked, this, [this] { Quit(); });
 
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(0, 0, 0, 0);
