@@ -115,14 +115,11 @@ void ViewChartItem(MainWindowBase* window, const std::string& item) {
     ChartViewWindow().ShowChartsOnPage(page, ChosenCharts(window));
     return;
   }
-  // The fixed pages take the selected charts (a page of its own for each group the page holds);
-  // the list's current chart is made current again after them, and the preview shows it.
   const int index = item == "ViewChGr" ? 1 : item == "ViewGrid" ? 3 : 0;
   int current = 0;
   if (!window || !window->GetChartIndex(current)) return;
   const std::string page = ViewMenuPage(index);
-  ChartViewWindow().ShowChartsOnPage(page, ChosenCharts(window));
-  if (window->GetChartIndex(current)) window->OnChartClick(current);
+  ChartViewWindow().ShowChartsOnPage(page, {current});
 }
 
 // The drawn wheel of a page entry's wheel position, as the page drawing recorded it.
