@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -33,6 +34,8 @@
 #include "halcyra/tasks/task_list.h"
 #include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
+#include "tests/activate_window.h"
+#include "tests/wait_for.h"
 
 namespace hy {
 namespace {
@@ -133,6 +136,35 @@ TEST_F(FullLookAReportWindowStartTest, EnterInTheOrbSelectsTheWholeTextAgain) {
   EXPECT_EQ(orb->selectedText(), orb->text());
   QTest::keyClicks(orb, "5");
   EXPECT_EQ(orb->text(), "5");
+  w.SkipUnsavedCheck = true;
+}
+
+// A report with a modulus: a click into the modulus, the orb or the target date selects the whole
+// text, as Tab does, so that what is typed replaces it.
+TEST_F(FullLookAReportWindowStartTest, AClickIntoAnAngleSelectsItsWholeText) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Modulus Client"});
+  w.Action("ReportCurrent")->trigger();
+  ReportView& view = TheReportView();
+  ASSERT_NO_FATAL_FAILURE(test::Activate(view));
+  auto* reports = view.findChild<QListWidget*>("Reports");
+  ASSERT_TRUE(reports);
+  reports->setCurrentRow(9);  // a report with both a modulus and an orb
+  auto* modulus = view.findChild<QComboBox*>("ModAng");
+  auto* orb = view.findChild<QLineEdit*>("OrbAng");
+  ASSERT_TRUE(modulus && modulus->isEnabled() && orb && orb->isEnabled());
+  for (QLineEdit* field : {modulus->lineEdit(), orb, modulus->lineEdit()}) {
+    SCOPED_TRACE(field == orb ? "orb" : "modulus");
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+    ASSERT_TRUE(test::WaitFor([&] { return field->hasFocus(); }));
+    test::RunQueued();
+    EXPECT_FALSE(field->text().isEmpty());
+    EXPECT_EQ(field->selectedText(), field->text().trimmed());
+  }
   w.SkipUnsavedCheck = true;
 }
 

@@ -202,7 +202,8 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   connect(ui_->ModAng->lineEdit(), &QLineEdit::editingFinished, this, [this] { CheckModulus(); });
   connect(ui_->ModAng, &QComboBox::activated, this, [this] { CheckModulus(); });
   // The modulus, the orb and the target date are typed over whole: entering one selects its text.
-  for (QLineEdit* field : {ui_->ModAng->lineEdit(), ui_->OrbAng, ui_->targetDate}) field->installEventFilter(this);
+  for (QWidget* field : std::initializer_list<QWidget*>{ui_->ModAng, ui_->OrbAng, ui_->targetDate})
+    SelectTextOnEntry(field);
   // Enter comes before the end of the edit: after it the whole orb is selected again, ready to
   // be typed over.
   connect(ui_->OrbAng, &QLineEdit::returnPressed, this, [this] { orb_enter_ = true; });
@@ -322,19 +323,6 @@ void ReportView::EnableFields(int number) {
   ui_->Rulers->setEnabled(number == 2 || number == 13);
   ui_->btnPatterns->setVisible(number == 6);
   ui_->btnFirdaria->setVisible(false);  // only the firdaria tabulations have interpretations
-}
-
-bool ReportView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
-    if (auto* field = qobject_cast<QLineEdit*>(watched)) {
-      SelectAllText(field);
-      // Again after the press that gave the focus, which puts the cursor where it was clicked.
-      QTimer::singleShot(0, field, [field] {
-        if (field->hasFocus()) SelectAllText(field);
-      });
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void ReportView::CheckModulus() {
