@@ -81,7 +81,7 @@ TEST_F(FirstHourTwoTest, SplashClosesAndChartNewTakesTheKeyboard) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(QApplication::activeWindow(), &w);
 
-  // The desktop's New key opens the chart entry, which has the keyboard.
+  // F2, the New key, opens the chart entry, which has the keyboard.
   QString entry_title;
   bool entry_has_focus = false;
   SetAtlasModalRunner([&](QDialog& dialog) {
@@ -92,7 +92,7 @@ TEST_F(FirstHourTwoTest, SplashClosesAndChartNewTakesTheKeyboard) {
     });
     return dialog.exec();
   });
-  QTest::keyClick(QApplication::activeWindow() ? QApplication::activeWindow() : &w, Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(QApplication::activeWindow() ? QApplication::activeWindow() : &w, Qt::Key_F2);
   SetAtlasModalRunner({});
   EXPECT_FALSE(entry_title.isEmpty());
   EXPECT_TRUE(entry_has_focus);
