@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include <utility>
+
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/search/ui/search_dialog.h"
 
@@ -30,6 +32,23 @@ inline void ChooseOwnSettingsAtLondon(SearchDialog& d, bool auto_dst) {
   });
   d.findChild<QPushButton*>("btnSettings")->click();
   SetAtlasModalRunner({});
+}
+
+// The "In Sign" tab, the Moon in sign `sign` (1 Aries .. 12 Pisces), "<- &Add". False when a list
+// does not offer its entry (nothing is added then).
+inline bool AddMoonInSign(SearchDialog& d, int sign) {
+  QTabBar* tabs = d.Tabs();
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == "In Sign") tabs->setCurrentIndex(i);
+  for (const auto& [combo, code] : {std::pair{"cmbItem1", 1}, std::pair{"cmbItem2", sign}}) {
+    auto* box = d.findChild<QComboBox*>(combo);
+    const int i = box ? box->findData(code) : -1;
+    if (i < 0) return false;
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+  }
+  d.findChild<QPushButton*>("btnAdd")->click();
+  return true;
 }
 
 // The period from midnight of `from` to midnight of `to`, then "&Search".

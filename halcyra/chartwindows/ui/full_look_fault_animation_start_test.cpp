@@ -232,17 +232,7 @@ TEST_F(FullLookFaultAnimationStartTest, AnimateFromTheSearchResultsShowsTheWindo
   window_->Action("mnuElectionalSearch")->trigger();
   SearchDialog& d = TheSearchDialog();
   test::ChooseOwnSettingsAtLondon(d, false);
-  QTabBar* tabs = d.Tabs();
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->tabText(i) == "In Sign") tabs->setCurrentIndex(i);
-  for (const char* combo : {"cmbItem1", "cmbItem2"}) {
-    auto* box = d.findChild<QComboBox*>(combo);
-    const int i = box ? box->findData(1) : -1;
-    ASSERT_GE(i, 0) << combo;
-    box->setCurrentIndex(i);
-    emit box->activated(i);
-  }
-  d.findChild<QPushButton*>("btnAdd")->click();
+  ASSERT_TRUE(test::AddMoonInSign(d, 1));
   test::SearchPeriod(d, "5 Jan 2025", "6 Jan 2025");
   ASSERT_TRUE(ElectionalResultsLoaded());
   ElectionalResultsWindow& results = ElectionalResults();

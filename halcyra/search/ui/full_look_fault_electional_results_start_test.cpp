@@ -48,18 +48,7 @@ class FullLookFaultElectionalResultsStartTest : public test::ProgramRunTest {
     window_->Action("mnuElectionalSearch")->trigger();
     SearchDialog& d = TheSearchDialog();
     test::ChooseOwnSettingsAtLondon(d, false);
-    QTabBar* tabs = d.Tabs();
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->tabText(i) == "In Sign") tabs->setCurrentIndex(i);
-    for (const auto& [combo, code] : {std::pair{"cmbItem1", 1}, std::pair{"cmbItem2", 2}}) {
-      auto* box = d.findChild<QComboBox*>(combo);
-      const int i = box ? box->findData(code) : -1;
-      EXPECT_GE(i, 0) << combo;
-      if (i < 0) continue;
-      box->setCurrentIndex(i);
-      emit box->activated(i);
-    }
-    d.findChild<QPushButton*>("btnAdd")->click();
+    EXPECT_TRUE(test::AddMoonInSign(d, 2));
     return d;
   }
 };

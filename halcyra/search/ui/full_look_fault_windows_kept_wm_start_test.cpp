@@ -105,17 +105,7 @@ TEST_F(FullLookFaultWindowsKeptInnerStartTest, DISABLED_AnimateFromTheResultsKee
   w.Action("mnuElectionalSearch")->trigger();
   SearchDialog& d = TheSearchDialog();
   test::ChooseOwnSettingsAtLondon(d, false);
-  QTabBar* tabs = d.Tabs();
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->tabText(i) == "In Sign") tabs->setCurrentIndex(i);
-  for (const char* combo : {"cmbItem1", "cmbItem2"}) {
-    auto* box = d.findChild<QComboBox*>(combo);
-    const int i = box ? box->findData(1) : -1;
-    ASSERT_GE(i, 0) << combo;
-    box->setCurrentIndex(i);
-    emit box->activated(i);
-  }
-  d.findChild<QPushButton*>("btnAdd")->click();
+  ASSERT_TRUE(test::AddMoonInSign(d, 1));
   test::SearchPeriod(d, "1 Jan 2010", "1 Mar 2010");
   ASSERT_TRUE(ElectionalResultsLoaded());
   ElectionalResultsWindow& results = ElectionalResults();
